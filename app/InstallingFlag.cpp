@@ -1,0 +1,3 @@
+#include "InstallingFlag.h"
+
+bool isInstalling = false;

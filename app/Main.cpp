@@ -1,0 +1,3 @@
+#include "QUIBOR_InstallerApplication.h"
+
+START_JUCE_APPLICATION (QUIBOR_InstallerApplication)

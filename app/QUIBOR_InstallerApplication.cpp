@@ -1,0 +1,82 @@
+#include "QUIBOR_InstallerApplication.h"
+
+#include "InstallingFlag.h"
+#include "MainComponent.h"
+
+#include "../platform/NativeWindow.h"
+
+QUIBOR_InstallerApplication::~QUIBOR_InstallerApplication()
+{
+    mainWindow = nullptr;
+}
+
+const juce::String QUIBOR_InstallerApplication::getApplicationName()
+{
+    return "QUIBOR Installer";
+}
+
+const juce::String QUIBOR_InstallerApplication::getApplicationVersion()
+{
+    return "1.3.29";
+}
+
+bool QUIBOR_InstallerApplication::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+void QUIBOR_InstallerApplication::initialise (const juce::String&)
+{
+    auto window = std::make_unique<MainWindow> (getApplicationName());
+    window->setUsingNativeTitleBar (true);
+    window->setContentOwned (new MainComponent(), true);
+    window->setResizable (false, false);
+    window->centreWithSize (window->getWidth(), window->getHeight());
+    window->setVisible (true);
+    mainWindow = std::move (window);
+}
+
+void QUIBOR_InstallerApplication::shutdown()
+{
+    mainWindow = nullptr;
+}
+
+void QUIBOR_InstallerApplication::anotherInstanceStarted (const juce::String&)
+{
+}
+
+void QUIBOR_InstallerApplication::systemRequestedQuit()
+{
+    // Dropped, not deferred: the user closes again once the files are written.
+    if (isInstalling)
+        return;
+
+    quit();
+}
+
+QUIBOR_InstallerApplication::MainWindow::MainWindow (const juce::String& name)
+    : juce::DocumentWindow (name,
+                            juce::Desktop::getInstance().getDefaultLookAndFeel()
+                                .findColour (juce::ResizableWindow::backgroundColourId),
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
+                            true)
+{
+}
+
+void QUIBOR_InstallerApplication::MainWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+// Every placement of the native window may reset its size hints.
+void QUIBOR_InstallerApplication::MainWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    NativeWindow::lockSize (*this);
+}
+
+void QUIBOR_InstallerApplication::MainWindow::paint (juce::Graphics& g)
+{
+    juce::DocumentWindow::paint (g);
+    NativeWindow::lockSize (*this);
+}

@@ -1,0 +1,43 @@
+# JUCE's modules are compiled once, into one static library that the installer,
+# the tests and the benchmarks all link. Linking JUCE's interface targets into
+# every executable would compile juce_gui_basics again for each of them.
+
+find_package(JUCE CONFIG REQUIRED)
+
+add_library(quibor_juce STATIC)
+
+target_link_libraries(quibor_juce
+    PRIVATE
+        juce::juce_core
+        juce::juce_events
+        juce::juce_data_structures
+        juce::juce_graphics
+        juce::juce_gui_basics)
+
+target_compile_definitions(quibor_juce
+    PUBLIC
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_USE_CURL=0
+        JUCE_WEB_BROWSER=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_APPLICATION_NAME_STRING="QUIBOR Installer"
+        JUCE_APPLICATION_VERSION_STRING="1.3.29")
+
+# JUCE's own sources and headers trigger false positives under recent gcc;
+# they are silenced for JUCE only, our code keeps its warnings.
+target_compile_options(quibor_juce PRIVATE -w)
+
+# Consumers get the module include path and the module definitions, but not
+# the module sources.
+target_include_directories(quibor_juce SYSTEM INTERFACE
+    "$<TARGET_PROPERTY:quibor_juce,INCLUDE_DIRECTORIES>")
+target_compile_definitions(quibor_juce INTERFACE
+    "$<TARGET_PROPERTY:quibor_juce,COMPILE_DEFINITIONS>")
+target_compile_features(quibor_juce PUBLIC cxx_std_17)
+
+# Debian strips JUCE's bundled image and compression libraries.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUIBOR_JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg freetype2)
+target_link_libraries(quibor_juce PUBLIC PkgConfig::QUIBOR_JUCE_SYSTEM_LIBS)

@@ -1,0 +1,69 @@
+#include "../FileSystem.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+    constexpr auto anyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+
+    bool statOf (const juce::File& path, struct stat& info)
+    {
+        return path.getFullPathName().isNotEmpty()
+            && ::lstat (path.getFullPathName().toRawUTF8(), &info) == 0;
+    }
+
+    bool containsReadOnlyFile (const juce::File& path)
+    {
+        if (FileSystem::isReadOnlyFile (path))
+            return true;
+
+        if (! path.isDirectory() || path.isSymbolicLink())
+            return false;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (path, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+            if (containsReadOnlyFile (entry.getFile()))
+                return true;
+
+        return false;
+    }
+}
+
+bool FileSystem::exists (const juce::File& path)
+{
+    struct stat info;
+    return statOf (path, info);
+}
+
+bool FileSystem::isFile (const juce::File& path)
+{
+    struct stat info;
+    return statOf (path, info) && ! S_ISDIR (info.st_mode);
+}
+
+bool FileSystem::isReadOnlyFile (const juce::File& path)
+{
+    struct stat info;
+    return statOf (path, info) && ! S_ISDIR (info.st_mode) && (info.st_mode & anyWriteBit) == 0;
+}
+
+juce::Result FileSystem::createFolder (const juce::File& folder)
+{
+    return folder.createDirectory();
+}
+
+bool FileSystem::deleteRecursively (const juce::File& path)
+{
+    // Windows refuses the whole deletion when it meets a read-only file.
+    if (containsReadOnlyFile (path))
+        return false;
+
+    return path.deleteRecursively();
+}
+
+bool FileSystem::deleteFile (const juce::File& path)
+{
+    if (isReadOnlyFile (path))
+        return false;
+
+    return path.deleteFile();
+}

@@ -1,0 +1,6 @@
+#include "../PathComparison.h"
+
+bool PathComparison::samePath (const juce::File& a, const juce::File& b)
+{
+    return a.getFullPathName().equalsIgnoreCase (b.getFullPathName());
+}

@@ -1,0 +1,131 @@
+#include "platform/FileSystem.h"
+#include "platform/PathComparison.h"
+#include "support/Sandbox.h"
+
+namespace
+{
+    enum class Entry
+    {
+        missing,
+        writableFile,
+        readOnlyFile,
+        folder,
+        readOnlyFolder
+    };
+
+    struct AttributeCase
+    {
+        const char* name;
+        Entry entry;
+        bool exists;
+        bool isFile;
+        bool isReadOnlyFile;
+        bool deleteSucceeds;
+    };
+
+    std::ostream& operator<< (std::ostream& stream, const AttributeCase& attributeCase)
+    {
+        return stream << attributeCase.name;
+    }
+
+    const AttributeCase attributeCases[] = {
+        // As with juce::File, deleting what is not there succeeds.
+        { "missing",        Entry::missing,        false, false, false, true },
+        { "writableFile",   Entry::writableFile,   true,  true,  false, true },
+        { "readOnlyFile",   Entry::readOnlyFile,   true,  true,  true,  false },
+        { "folder",         Entry::folder,         true,  false, false, true },
+        // A folder's read-only mark does not protect it, as on Windows.
+        { "readOnlyFolder", Entry::readOnlyFolder, true,  false, false, true },
+    };
+
+    class FileSystemAttributes : public Sandbox,
+                                 public testing::WithParamInterface<AttributeCase>
+    {
+    protected:
+        juce::File makeEntry (Entry entry)
+        {
+            const auto path = scratch.getChildFile ("entry");
+
+            switch (entry)
+            {
+                case Entry::missing:
+                    break;
+                case Entry::writableFile:
+                case Entry::readOnlyFile:
+                    writeFile (path, "content");
+                    break;
+                case Entry::folder:
+                case Entry::readOnlyFolder:
+                    EXPECT_TRUE (path.createDirectory().wasOk());
+                    break;
+            }
+
+            if (entry == Entry::readOnlyFile || entry == Entry::readOnlyFolder)
+            {
+                EXPECT_TRUE (path.setReadOnly (true, false));
+            }
+
+            return path;
+        }
+    };
+}
+
+TEST_P (FileSystemAttributes, AttributesAndDeletionFollowWindowsMeaning)
+{
+    const auto& param = GetParam();
+    const auto path = makeEntry (param.entry);
+
+    EXPECT_EQ (FileSystem::exists (path), param.exists);
+    EXPECT_EQ (FileSystem::isFile (path), param.isFile);
+    EXPECT_EQ (FileSystem::isReadOnlyFile (path), param.isReadOnlyFile);
+
+    EXPECT_EQ (FileSystem::deleteFile (path), param.deleteSucceeds);
+    EXPECT_EQ (FileSystem::exists (path), param.exists && ! param.deleteSucceeds);
+}
+
+INSTANTIATE_TEST_SUITE_P (Entries, FileSystemAttributes, testing::ValuesIn (attributeCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+using FileSystemOperations = Sandbox;
+
+TEST_F (FileSystemOperations, EmptyPathNeverExists)
+{
+    EXPECT_FALSE (FileSystem::exists (juce::File()));
+    EXPECT_FALSE (FileSystem::isFile (juce::File()));
+    EXPECT_FALSE (FileSystem::isReadOnlyFile (juce::File()));
+}
+
+TEST_F (FileSystemOperations, RecursiveDeletionStopsAtReadOnlyFileInside)
+{
+    const auto folder = scratch.getChildFile ("Quibor.vst3");
+    writeFile (folder.getChildFile ("Contents/x86_64-win/Quibor.vst3"), "plug-in");
+    ASSERT_TRUE (folder.getChildFile ("Contents/x86_64-win/Quibor.vst3").setReadOnly (true, false));
+
+    EXPECT_FALSE (FileSystem::deleteRecursively (folder));
+    EXPECT_TRUE (folder.getChildFile ("Contents/x86_64-win/Quibor.vst3").existsAsFile());
+
+    ASSERT_TRUE (folder.setReadOnly (false, true));
+    EXPECT_TRUE (FileSystem::deleteRecursively (folder));
+    EXPECT_FALSE (folder.exists());
+}
+
+TEST_F (FileSystemOperations, CreateFolderMakesParentsAndReportsTheSystemsMessage)
+{
+    const auto nested = scratch.getChildFile ("a/b/c");
+    EXPECT_TRUE (FileSystem::createFolder (nested).wasOk());
+    EXPECT_TRUE (nested.isDirectory());
+
+    const auto blocker = scratch.getChildFile ("blocker");
+    writeFile (blocker, "a file where a folder should go");
+    const auto result = FileSystem::createFolder (blocker.getChildFile ("inside"));
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
+}
+
+TEST_F (FileSystemOperations, PathComparisonKeepsLetterCaseOnThisSystem)
+{
+    const auto path = scratch.getChildFile ("Tessarove/Quibor");
+
+    EXPECT_TRUE (PathComparison::samePath (path, juce::File (path.getFullPathName())));
+    EXPECT_FALSE (PathComparison::samePath (path, scratch.getChildFile ("tessarove/quibor")));
+}

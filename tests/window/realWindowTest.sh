@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Starts the real installer in a fresh sandbox on the current X display and
+# checks its window: title, fixed 600 x 480 client area, no maximise or
+# resize, and that the window manager's close message ends the process.
+set -euo pipefail
+
+installer=$1
+xtool=$2
+screenshots=$3
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[[ -n "${DISPLAY:-}" ]] || fail "no X display; run through scripts/test"
+
+sandbox=$(mktemp -d)
+pid=
+cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; rm -rf "$sandbox"; }
+trap cleanup EXIT
+
+export QUIBOR_WINDOWS_ROOT="$sandbox/windows" HOME="$sandbox/home"
+mkdir -p "$HOME"
+
+"$installer" &
+pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QUIBOR Installer$' | head -n 1) \
+    || fail "no window titled \"QUIBOR Installer\" appeared"
+
+count=$(xdotool search --onlyvisible --name '^QUIBOR Installer$' | wc -l)
+[[ "$count" == 1 ]] || fail "expected one window, found $count"
+
+info=$(xwininfo -id "$window")
+grep -q '^ *Width: 600$' <<<"$info" || fail "client width is not 600: $info"
+grep -q '^ *Height: 480$' <<<"$info" || fail "client height is not 480: $info"
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'program specified minimum size: 600 by 480' <<<"$hints" || fail "minimum size hint: $hints"
+grep -q 'program specified maximum size: 600 by 480' <<<"$hints" || fail "maximum size hint: $hints"
+
+actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+grep -q '_NET_WM_ACTION_CLOSE' <<<"$actions" || fail "close is not allowed: $actions"
+if grep -q -e '_NET_WM_ACTION_FULLSCREEN' -e '_NET_WM_ACTION_RESIZE' <<<"$actions"; then
+    fail "maximise or resize allowed: $actions"
+fi
+
+# The second of the Motif hints' numbers holds the window functions; 0x10 is maximise.
+motifFunctions=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F' = ' 'NF == 2 { split ($2, numbers, ", "); print numbers[2] }')
+[[ -n "$motifFunctions" ]] || fail "no Motif hints"
+(( (motifFunctions & 0x10) == 0 )) || fail "Motif hints offer maximise: $motifFunctions"
+
+mkdir -p "$screenshots"
+sleep 0.5
+import -window "$window" "$screenshots/window.png" || fail "no screenshot"
+
+"$xtool" close "$window"
+
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+
+if kill -0 "$pid" 2>/dev/null; then
+    fail "the process did not end after the close message"
+fi
+
+wait "$pid" || fail "the process ended with status $?"
+pid=
+echo "window check passed"
