@@ -1,0 +1,315 @@
+#include "Database.h"
+
+#include "environment/Log.h"
+
+#include <sqlite3.h>
+
+#include <exception>
+
+const char* const databaseHealthCheckCode =
+    "+PM|6^@!H}DSz~hfLp:QEc)w-<419KUveq#YA_,ty=l/ORIm$sZk2&.53a{iC Nrj?XxJ0Bb;n*W[8VougF7d(]TG>";
+
+namespace
+{
+    // Flags of the open: SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE.
+    constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    static_assert (openFlags == 6, "the open flags of Part 3.1");
+
+    // Carries the caller's callback through SQLite, so that an exception
+    // thrown in it never unwinds through SQLite's C frames.
+    struct CallbackGuard
+    {
+        DatabaseRowCallback callback = nullptr;
+        void* context = nullptr;
+        bool threw = false;
+        juce::String exceptionText;
+    };
+
+    int guardedCallback (void* guardPointer, int columnCount, char** values, char** columnNames)
+    {
+        auto& guard = *static_cast<CallbackGuard*> (guardPointer);
+
+        try
+        {
+            return guard.callback (guard.context, columnCount, values, columnNames);
+        }
+        catch (const std::exception& e)
+        {
+            guard.threw = true;
+            guard.exceptionText = juce::String::fromUTF8 (e.what());
+        }
+        catch (...)
+        {
+            guard.threw = true;
+        }
+
+        return 1; // stops SQLite: the statement fails with SQLITE_ABORT
+    }
+
+    // Every result row replaces the value: it ends as the first column of the last row.
+    int keepFirstColumn (void* valuePointer, int columnCount, char** values, char**)
+    {
+        auto& value = *static_cast<juce::String*> (valuePointer);
+        value = (columnCount > 0 && values != nullptr && values[0] != nullptr) ? juce::String::fromUTF8 (values[0])
+                                                                               : juce::String();
+        return 0;
+    }
+
+    // The count of a COUNT statement: leading decimal digits, as atoi reads them.
+    int leadingCount (const juce::String& text)
+    {
+        return text.getIntValue();
+    }
+}
+
+//==============================================================================
+Database::Query::Query (Database& db, const juce::String& sql)
+    : database (db), statement (sql)
+{
+    ok = database.execute (statement);
+
+    if (! ok)
+        error = database.lastError;
+}
+
+Database::ScalarQuery::ScalarQuery (Database& db, const juce::String& sql)
+    : database (db), statement (sql)
+{
+    ok = database.execute (statement, keepFirstColumn, &value);
+
+    if (! ok)
+        error = database.lastError;
+}
+
+//==============================================================================
+Database::Database (const juce::String& databasePath)
+    : path (databasePath)
+{
+    // Decided before anything touches the file: a missing path or a folder both count as new.
+    const auto wouldBeNew = path.isEmpty()
+                         || ! juce::File::getCurrentWorkingDirectory().getChildFile (path).existsAsFile();
+
+    if (openConnection())
+    {
+        createdNew = wouldBeNew;
+        initialized = initialize();
+    }
+
+    constructed = true;
+}
+
+Database::~Database()
+{
+    closeConnection();
+}
+
+bool Database::openConnection()
+{
+    handle = nullptr;
+    const auto result = sqlite3_open_v2 (path.toRawUTF8(), &handle, openFlags, nullptr);
+    isOpen = (result == SQLITE_OK);
+
+    if (! isOpen && handle != nullptr)
+    {
+        // A handle that came back with an error is of no use: release it, so
+        // that later statements fail through SQLite on a null connection.
+        sqlite3_close (handle);
+        handle = nullptr;
+    }
+
+    return isOpen;
+}
+
+bool Database::closeConnection()
+{
+    if (handle != nullptr && isOpen)
+    {
+        if (sqlite3_close (handle) != SQLITE_OK)
+            return false;
+
+        isOpen = false;
+        handle = nullptr;
+    }
+
+    return true;
+}
+
+//==============================================================================
+bool Database::execute (const juce::String& sql, DatabaseRowCallback callback, void* context)
+{
+    try
+    {
+        CallbackGuard guard;
+        guard.callback = callback;
+        guard.context = context;
+        char* errorMessage = nullptr;
+
+        const auto result = sqlite3_exec (handle, sql.toRawUTF8(),
+                                          callback != nullptr ? guardedCallback : nullptr,
+                                          callback != nullptr ? &guard : nullptr,
+                                          &errorMessage);
+
+        if (result == SQLITE_OK)
+        {
+            sqlite3_free (errorMessage);
+            return true;
+        }
+
+        lastError = guard.threw ? guard.exceptionText
+                                : (errorMessage != nullptr ? juce::String::fromUTF8 (errorMessage) : juce::String());
+        lastQuery = sql;
+        sqlite3_free (errorMessage);
+        return false;
+    }
+    catch (const std::exception& e)
+    {
+        lastError = juce::String::fromUTF8 (e.what());
+        lastQuery = sql;
+        return false;
+    }
+}
+
+//==============================================================================
+bool Database::initialize()
+{
+    if (tableExists (healthCheckTable))
+        return true;
+
+    if (! beginTransaction())
+        return false;
+
+    const Query create (*this, "create table if not exists " + healthCheckTable
+                                   + " (_selector integer primary key, _code CHARACTER("
+                                   + juce::String (healthCheckCode.length()) + ") not null);");
+
+    if (! create.ok)
+    {
+        writeLog (create.error, "Database.initialize", { create.statement });
+        rollbackTransaction();
+        return false;
+    }
+
+    const Query insert (*this, "INSERT INTO " + healthCheckTable + " (_selector, _code) VALUES (1, '"
+                                   + healthCheckCode + "');");
+
+    if (! insert.ok)
+    {
+        writeLog (insert.error, "Database.initialize", { insert.statement });
+        rollbackTransaction();
+        return false;
+    }
+
+    return commitTransaction();
+}
+
+bool Database::checkIntegrity()
+{
+    if (! tableExists (healthCheckTable))
+    {
+        writeLog ("Table " + healthCheckTable + " doesn't exists!", "Database.checkIntegrity");
+        return false;
+    }
+
+    const ScalarQuery code (*this, "select _code from " + healthCheckTable + " where _selector = 1;");
+
+    // Exact comparison, code point by code point.
+    if (! (code.value == healthCheckCode))
+    {
+        writeLog (code.error, "Database.checkIntegrity", { code.statement });
+        return false;
+    }
+
+    const ScalarQuery integrity (*this, "pragma integrity_check;");
+
+    if (! (integrity.value == "ok"))
+    {
+        writeLog (integrity.error, "Database.checkIntegrity", { integrity.statement });
+        return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+bool Database::beginTransaction()
+{
+    if (inTransaction)
+        return true;
+
+    const Query begin (*this, "begin transaction;");
+
+    if (! begin.ok)
+    {
+        writeLog (begin.error, "Database.beginTransaction");
+        return false;
+    }
+
+    inTransaction = true;
+    return true;
+}
+
+bool Database::commitTransaction()
+{
+    if (! inTransaction)
+        return true;
+
+    const Query commit (*this, "commit transaction;");
+
+    if (! commit.ok)
+    {
+        writeLog (commit.error, "Database.commitTransaction");
+        return false;
+    }
+
+    inTransaction = false;
+    return true;
+}
+
+bool Database::rollbackTransaction()
+{
+    if (! inTransaction)
+        return true;
+
+    const Query rollback (*this, "rollback transaction;");
+
+    if (! rollback.ok)
+    {
+        writeLog (rollback.error, "Database.rollbackTransaction");
+        return false;
+    }
+
+    inTransaction = false;
+    return true;
+}
+
+//==============================================================================
+Database::ScalarQuery Database::select (const juce::String& columns, const juce::String& table,
+                                        const juce::String& condition, const juce::String& ordering)
+{
+    auto statement = "SELECT " + columns + " FROM " + table;
+
+    if (condition.isNotEmpty())
+        statement << " WHERE " << condition;
+
+    if (ordering.isNotEmpty())
+        statement << " ORDER BY " << ordering;
+
+    return ScalarQuery (*this, statement);
+}
+
+int Database::count (const juce::String& table, const juce::String& condition, const juce::String& column)
+{
+    auto statement = "SELECT COUNT(" + column + ") FROM " + table;
+
+    if (condition.isNotEmpty())
+        statement << " WHERE " << condition;
+
+    const ScalarQuery query (*this, statement);
+    return query.ok ? leadingCount (query.value) : -1;
+}
+
+bool Database::tableExists (const juce::String& table)
+{
+    const ScalarQuery query (*this, "SELECT COUNT(name) FROM sqlite_master WHERE type='table' AND name='" + table + "';");
+    return query.ok && leadingCount (query.value) > 0;
+}

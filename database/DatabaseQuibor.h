@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Database.h"
+
+#include <functional>
+#include <map>
+
+/** The product's settings database (Parts 3.2 and 3.3): a Database with the
+    product schema, its default rows, the settings keys with their fallbacks,
+    and the rotating file backup.
+*/
+class DatabaseQuibor : public Database
+{
+public:
+    /** An upgrade step: takes the database, returns success. */
+    using UpgradeStep = std::function<bool (Database&)>;
+
+    /** Opens (or creates) the file and gives it its health-check table (Part 3.1),
+        then registers the upgrade steps. Does not create the product tables.
+    */
+    explicit DatabaseQuibor (const juce::String& databasePath);
+
+    /** Creates the missing product tables in one transaction and, when it
+        creates "Settings", its seven default rows. Not run by the constructor.
+    */
+    bool initialize();
+
+    /** Checks the database, copies the closed file to "Quibor_" + number + ".bak"
+        in the backup folder, records the number and reopens the connection.
+    */
+    bool createBackup (const juce::File& backupDirectory);
+
+    /** The value, or the key's fallback when the value is empty. */
+    static juce::String settingOrDefault (const juce::String& key, const juce::String& value);
+
+    /** The stored value of the key with its fallback applied; never fails visibly. */
+    static juce::String getSetting (const juce::String& key, Database& database);
+
+    /** Inserts or updates the key's row; the result of the statement. */
+    static bool setSetting (const juce::String& key, const juce::String& value, Database& database);
+
+    /** The content of the last-backup-number file, or "0". */
+    static juce::String readLastBackupNumber();
+
+    /** The data folder's "last_backup_no.val"; an empty File while the data folder is not set. */
+    static juce::File lastBackupNumberFile();
+
+    /** The step registered under version 2. */
+    static bool upgradeToVersion2 (Database& database);
+
+    /** A text as an SQL text literal: between single quotes, inner quotes doubled. */
+    static juce::String sqlTextLiteral (const juce::String& text);
+
+    /** Schema version -> step that upgrades to it. Holds 2 -> upgradeToVersion2. */
+    std::map<int, UpgradeStep> upgradeSteps;
+
+    // The product's table names.
+    static const char* const settingsTable;
+    static const char* const midiTargetDevicesTable;
+    static const char* const midiTargetParametersTable;
+    static const char* const scalesTable;
+    static const char* const chordsTable;
+
+    // The literal column texts of the creating statements.
+    static const char* const settingsColumns;
+    static const char* const midiTargetDevicesColumns;
+    static const char* const midiTargetParametersColumns;
+};
