@@ -256,3 +256,26 @@ TEST_F (ProductDatabase, ADatabaseMadeByOurCodeIsSoundForSqlite)
     EXPECT_EQ (sqlitecheck::scalar (dbFile, "pragma journal_mode;"), "delete");
     EXPECT_FALSE (dbFile.getSiblingFile ("quibor.db-journal").exists());
 }
+
+TEST_F (ProductDatabase, TheSqliteShellFindsADatabaseOfOursSound)
+{
+    {
+        DatabaseQuibor db (dbFile.getFullPathName());
+        ASSERT_TRUE (db.createBackup (backupDir));
+        ASSERT_TRUE (db.initialize());
+        ASSERT_TRUE (db.beginTransaction());
+        ASSERT_TRUE (DatabaseQuibor::setSetting ("install_path_max", "C:\\Users\\O'Neil\\x'); DROP TABLE Settings;--", db));
+        ASSERT_TRUE (db.commitTransaction());
+    }
+
+    juce::ChildProcess shell;
+
+    if (! shell.start (juce::StringArray { "sqlite3", dbFile.getFullPathName(),
+                                           "pragma integrity_check;",
+                                           "select Value from Settings where Name = 'install_path_max';" }))
+        GTEST_SKIP() << "no sqlite3 command-line shell here";
+
+    const auto output = shell.readAllProcessOutput();
+    EXPECT_TRUE (shell.waitForProcessToFinish (10000));
+    EXPECT_EQ (output.trim(), "ok\nC:\\Users\\O'Neil\\x'); DROP TABLE Settings;--") << output;
+}

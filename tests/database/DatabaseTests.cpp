@@ -80,7 +80,6 @@ TEST_F (DatabaseWrapper, ASecondObjectOnTheSameFileChangesNothing)
     const auto before = readBytes (dbFile);
 
     Database second (dbFile.getFullPathName());
-    sqlite3_trace_v2 (second.handle, 0, nullptr, nullptr);
 
     EXPECT_TRUE (second.isOpen);
     EXPECT_FALSE (second.createdNew);
