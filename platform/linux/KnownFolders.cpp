@@ -29,8 +29,11 @@ juce::File KnownFolders::simulationRoot()
 
 juce::File KnownFolders::get (Folder folder)
 {
-    // Windows' known folders always exist, so the simulated ones do too.
-    const auto path = simulationRoot().getChildFile (subFolderName (folder));
-    path.createDirectory();
-    return path;
+    // Windows' known folders always exist, so the simulated ones all appear together.
+    const auto root = simulationRoot();
+
+    for (const auto each : { Folder::roamingAppData, Folder::commonAppData, Folder::documents, Folder::programFiles })
+        root.getChildFile (subFolderName (each)).createDirectory();
+
+    return root.getChildFile (subFolderName (folder));
 }

@@ -1,0 +1,121 @@
+#include "InstallationRun.h"
+
+#include "InstallingFlag.h"
+#include "database/DatabaseQuibor.h"
+#include "environment/Environment.h"
+#include "install/FileInstallation.h"
+#include "install/InstallLocations.h"
+#include "platform/PathComparison.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+juce::CriticalSection databaseLock;
+
+namespace
+{
+    juce::String validationFailure (const InstallSettings& settings)
+    {
+        if (! PathComparison::samePath (juce::File (settings.dataPath), Environment::dataLocationFor (settings.dataLocation)))
+            return "No valid data location:\n\n" + settings.dataPath;
+
+        if (! hasVst3InPath (settings.vst3Path))
+            return "No valid VST3 plugin path:\n\n" + settings.vst3Path;
+
+        if (! pathExists (settings.maxPath))
+            return "No valid Ableton User Library path:\n\n" + settings.maxPath;
+
+        return {};
+    }
+
+    /** Blocks quitting and shows the wait cursor for as long as it lives. */
+    struct InstallingScope
+    {
+        InstallingScope()
+        {
+            isInstalling = true;
+            juce::MouseCursor::showWaitCursor();
+        }
+
+        ~InstallingScope()
+        {
+            juce::MouseCursor::hideWaitCursor();
+            isInstalling = false;
+        }
+
+        JUCE_DECLARE_NON_COPYABLE (InstallingScope)
+    };
+
+    bool writeProductFiles (InstallSettings& settings)
+    {
+        const InstallingScope installing;
+
+        try
+        {
+            installFiles (settings, [] (int) {});
+        }
+        catch (const std::exception& e)
+        {
+            settings.errorMessage = juce::String::fromUTF8 (e.what());
+            return false;
+        }
+        catch (const juce::String& text)
+        {
+            settings.errorMessage = text;
+            return false;
+        }
+
+        clearMaxPluginCache ("Quibor.vst3", "Quibor_Fx.vst3");
+        return true;
+    }
+
+    void recordInstallPaths (DatabaseQuibor& database, const InstallSettings& settings)
+    {
+        try
+        {
+            database.beginTransaction();
+            DatabaseQuibor::setSetting ("install_path_plugin", settings.vst3Path, database);
+            DatabaseQuibor::setSetting ("install_path_max", settings.maxPath, database);
+            database.commitTransaction();
+        }
+        catch (const std::exception&)
+        {
+            database.rollbackTransaction();
+        }
+    }
+}
+
+bool runInstallation (InstallSettings& settings)
+{
+    const auto failure = validationFailure (settings);
+
+    if (failure.isNotEmpty())
+    {
+        settings.errorMessage = failure;
+        return false;
+    }
+
+    return writeProductFiles (settings);
+}
+
+void updateDatabase (InstallSettings& settings)
+{
+    Environment::createDataRoot (Environment::userDataLocation());
+
+    if (! Environment::dataRootAvailable)
+        return;
+
+    Environment::setupDirectories ("quibor.db");
+
+    if (! Environment::checkFilesAndDirectories())
+        return;
+
+    const juce::ScopedLock lock (databaseLock);
+    DatabaseQuibor database (Environment::databaseFile.getFullPathName());
+
+    // A database that failed its check, or whose copy failed, is left as it is.
+    if (! database.createBackup (Environment::backupDir))
+        return;
+
+    database.initialize();
+    recordInstallPaths (database, settings);
+}

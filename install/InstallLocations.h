@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/InstallSettings.h"
+
+#include <juce_core/juce_core.h>
+
+/** The proposed install locations, the path checks shared by the options
+    page and the installation run, and the clean-up of Max's plug-in cache.
+*/
+
+/** Fills the record with the default locations and the new version, and
+    proposes the Max folder that an earlier installation recorded.
+*/
+void initDefaults (InstallSettings& settings);
+
+juce::File abletonUserLibrary();
+juce::File defaultVst3Folder();
+juce::File defaultMaxFolder();
+
+/** The full path contains "vst3" in any letter case. */
+bool hasVst3InPath (const juce::String& path);
+
+/** The path is not empty and names a file or a folder. */
+bool pathExists (const juce::String& path);
+
+/** Removes what Max 8 cached about the two plug-in files, for the user and for all users. */
+void clearMaxPluginCache (const juce::String& pluginFileName, const juce::String& secondPluginFileName);

@@ -1,0 +1,200 @@
+#include "app/InstallSettings.h"
+#include "app/InstallationRun.h"
+#include "app/InstallingFlag.h"
+#include "environment/Environment.h"
+#include "install/InstallLocations.h"
+#include "platform/KnownFolders.h"
+#include "platform/PathComparison.h"
+#include "support/Sandbox.h"
+#include "database/DatabaseTestSupport.h"
+
+#include <map>
+
+namespace
+{
+    class InstallationRun : public Sandbox
+    {
+    protected:
+        void SetUp() override
+        {
+            Sandbox::SetUp();
+            maxFolder = defaultMaxFolder();
+            ASSERT_TRUE (maxFolder.createDirectory().wasOk());
+            initDefaults (settings);
+        }
+
+        /** What the main component does when Install is pressed. */
+        bool install()
+        {
+            settings.installSucceeded = runInstallation (settings);
+
+            if (settings.installSucceeded)
+                updateDatabase (settings);
+
+            return settings.installSucceeded;
+        }
+
+        juce::File userRoot() const    { return Environment::userDataLocation(); }
+        juce::File database() const    { return userRoot().getChildFile ("data/quibor.db"); }
+        juce::File backup (int n) const { return userRoot().getChildFile ("data/backup/Quibor_" + juce::String (n) + ".bak"); }
+        juce::File numberFile() const  { return userRoot().getChildFile ("data/last_backup_no.val"); }
+
+        std::string setting (const char* key) const
+        {
+            return sqlitecheck::scalar (database(), std::string ("SELECT Value FROM Settings WHERE Name = '") + key + "';");
+        }
+
+        /** Every file under a folder with its bytes, to tell whether anything changed. */
+        static std::map<juce::String, std::string> snapshotOf (const juce::File& folder)
+        {
+            std::map<juce::String, std::string> files;
+
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+            {
+                const auto path = entry.getFile().getRelativePathFrom (folder);
+                files[path] = entry.isDirectory() ? std::string ("<folder>") : readBytes (entry.getFile());
+            }
+
+            return files;
+        }
+
+        InstallSettings settings;
+        juce::File maxFolder;
+    };
+}
+
+TEST_F (InstallationRun, FirstInstallationOnACleanProfile)
+{
+    ASSERT_TRUE (install());
+    EXPECT_FALSE (isInstalling);
+    EXPECT_TRUE (settings.errorMessage.isEmpty());
+
+    EXPECT_EQ (maxFolder.getChildFile ("=(Quibor)=.amxd").getSize(), 233854);
+    EXPECT_EQ (juce::File (settings.vst3Path).getChildFile ("Quibor.vst3").getSize(), 6379520);
+    EXPECT_EQ (userRoot().getChildFile ("help/Quibor_User_Manual_en.pdf").getSize(), 475816);
+
+    for (const auto* folder : { "log", "asset", "data", "theme", "help", "data/backup", "download" })
+        EXPECT_TRUE (userRoot().getChildFile (folder).isDirectory()) << folder;
+
+    EXPECT_TRUE (sqlitecheck::integrityOk (database()));
+    EXPECT_EQ (sqlitecheck::scalar (database(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Settings';"), "1");
+    EXPECT_EQ (setting ("install_path_plugin"), settings.vst3Path.toStdString());
+    EXPECT_EQ (setting ("install_path_max"), settings.maxPath.toStdString());
+
+    EXPECT_TRUE (backup (1).existsAsFile());
+    EXPECT_TRUE (sqlitecheck::integrityOk (backup (1)));
+    EXPECT_EQ (readBytes (numberFile()), "1");
+}
+
+TEST_F (InstallationRun, SecondInstallationTakesTheNextBackupAndProposesTheRecordedMaxFolder)
+{
+    const auto chosenMaxFolder = scratch.getChildFile ("Live Library/Max MIDI Effect");
+    ASSERT_TRUE (chosenMaxFolder.createDirectory().wasOk());
+    settings.maxPath = chosenMaxFolder.getFullPathName();
+    ASSERT_TRUE (install());
+
+    Environment::reset();
+    InstallSettings second;
+    initDefaults (second);
+    EXPECT_EQ (second.maxPath, chosenMaxFolder.getFullPathName());
+
+    settings = second;
+    ASSERT_TRUE (install());
+    EXPECT_TRUE (backup (2).existsAsFile());
+    EXPECT_EQ (readBytes (numberFile()), "2");
+    EXPECT_EQ (setting ("install_path_max"), chosenMaxFolder.getFullPathName().toStdString());
+    EXPECT_EQ (sqlitecheck::scalar (database(), "SELECT count(*) FROM Settings WHERE Name = 'install_path_max';"), "1");
+}
+
+TEST_F (InstallationRun, ValidationFailuresChangeNothingOnDisk)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (InstallSettings&)> spoil;
+        juce::String expectedPrefix;
+        juce::String InstallSettings::* shownPath;
+    };
+
+    const Case cases[] = {
+        { "data path elsewhere", [this] (auto& s) { s.dataPath = scratch.getChildFile ("elsewhere").getFullPathName(); },
+          "No valid data location:\n\n", &InstallSettings::dataPath },
+        { "common location chosen, user path shown", [] (auto& s) { s.dataLocation = 1; },
+          "No valid data location:\n\n", &InstallSettings::dataPath },
+        { "VST3 path without vst3", [this] (auto& s) { s.vst3Path = scratch.getChildFile ("Plugins").getFullPathName(); },
+          "No valid VST3 plugin path:\n\n", &InstallSettings::vst3Path },
+        { "empty VST3 path", [] (auto& s) { s.vst3Path = {}; },
+          "No valid VST3 plugin path:\n\n", &InstallSettings::vst3Path },
+        { "missing Max folder", [this] (auto& s) { s.maxPath = scratch.getChildFile ("gone").getFullPathName(); },
+          "No valid Ableton User Library path:\n\n", &InstallSettings::maxPath },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto spoilt = settings;
+        c.spoil (spoilt);
+        const auto before = snapshotOf (root);
+
+        EXPECT_FALSE (runInstallation (spoilt));
+        EXPECT_EQ (spoilt.errorMessage, c.expectedPrefix + spoilt.*c.shownPath);
+        EXPECT_FALSE (isInstalling);
+        EXPECT_TRUE (snapshotOf (root) == before);
+    }
+}
+
+TEST_F (InstallationRun, TheDataPathIsComparedAsTheFileSystemComparesPaths)
+{
+    settings.dataPath = settings.dataPath.toUpperCase();
+    const auto sameOnThisSystem = PathComparison::samePath (juce::File (settings.dataPath), Environment::userDataLocation());
+
+    EXPECT_EQ (runInstallation (settings), sameOnThisSystem);
+    EXPECT_EQ (settings.errorMessage.startsWith ("No valid data location"), ! sameOnThisSystem);
+}
+
+TEST_F (InstallationRun, ADeviceThatCannotBeReplacedStopsTheRunBeforeThePlugIn)
+{
+    const auto device = maxFolder.getChildFile ("=(Quibor)=.amxd");
+    writeFile (device, "old device");
+    ASSERT_TRUE (device.setReadOnly (true, false));
+
+    EXPECT_FALSE (install());
+    EXPECT_FALSE (isInstalling);
+    EXPECT_EQ (settings.errorMessage, "Couldn't delete existing file:\n" + device.getFullPathName());
+    EXPECT_EQ (readBytes (device), "old device");
+    EXPECT_FALSE (juce::File (settings.vst3Path).getChildFile ("Quibor.vst3").exists());
+    EXPECT_FALSE (database().exists());
+}
+
+TEST_F (InstallationRun, AFailedRunKeepsItsTextThroughALaterSuccess)
+{
+    const auto goodMaxPath = settings.maxPath;
+    settings.maxPath = scratch.getChildFile ("gone").getFullPathName();
+    ASSERT_FALSE (install());
+    const auto failure = settings.errorMessage;
+
+    settings.maxPath = goodMaxPath;
+    EXPECT_TRUE (install());
+    EXPECT_EQ (settings.errorMessage, failure);
+}
+
+TEST_F (InstallationRun, TheRunClearsMaxsPluginCache)
+{
+    const auto cache = KnownFolders::get (KnownFolders::Folder::roamingAppData).getChildFile ("Cycling '74/Max 8/Settings/VST3s");
+    writeFile (cache.getChildFile ("Quibor.vst3info"), "{}");
+    writeFile (cache.getChildFile ("Other.vst3info"), "{}");
+
+    ASSERT_TRUE (install());
+
+    EXPECT_FALSE (cache.getChildFile ("Quibor.vst3info").exists());
+    EXPECT_TRUE (cache.getChildFile ("Other.vst3info").exists());
+}
+
+TEST_F (InstallationRun, AnIncompleteDataTreeLeavesTheDatabaseAlone)
+{
+    writeFile (userRoot().getChildFile ("data"), "a file where the data folder should be");
+
+    EXPECT_TRUE (install());
+    EXPECT_FALSE (Environment::lastErrorMessage.isEmpty());
+    EXPECT_EQ (readBytes (userRoot().getChildFile ("data")), "a file where the data folder should be");
+}

@@ -1,0 +1,124 @@
+#include "app/InstallSettings.h"
+#include "environment/Environment.h"
+#include "install/InstallLocations.h"
+#include "platform/KnownFolders.h"
+#include "support/Sandbox.h"
+
+namespace
+{
+    juce::File known (KnownFolders::Folder folder, const char* relativePath)
+    {
+        return KnownFolders::get (folder).getChildFile (relativePath);
+    }
+
+    const char* const maxFolderPath = "Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect";
+}
+
+using InstallLocations = Sandbox;
+
+TEST_F (InstallLocations, FirstInstallationOnACleanProfileProposesTheDefaults)
+{
+    InstallSettings settings;
+    initDefaults (settings);
+
+    EXPECT_EQ (Environment::makerName, "Tessarove");
+    EXPECT_EQ (Environment::productName, "Quibor");
+    EXPECT_EQ (settings.newVersion.toString(), "1.3.29");
+    EXPECT_EQ (settings.dataLocation, 2);
+
+    EXPECT_EQ (settings.dataPath, known (KnownFolders::Folder::roamingAppData, "Tessarove/Quibor").getFullPathName());
+    EXPECT_FALSE (juce::File (settings.dataPath).exists());
+
+    const auto vst3Folder = known (KnownFolders::Folder::programFiles, "Common Files/VST3");
+    EXPECT_EQ (settings.vst3Path, vst3Folder.getFullPathName());
+    EXPECT_TRUE (vst3Folder.isDirectory());
+    EXPECT_TRUE (settings.vst3PathValid);
+
+    EXPECT_EQ (settings.maxPath, known (KnownFolders::Folder::documents, maxFolderPath).getFullPathName());
+    EXPECT_FALSE (settings.maxPathValid);
+    EXPECT_FALSE (juce::File (settings.maxPath).exists());
+
+    EXPECT_FALSE (Environment::dataRootAvailable);
+    EXPECT_EQ (Environment::databaseFile, juce::File());
+}
+
+TEST_F (InstallLocations, AnExistingLibraryAndDataRootAreFound)
+{
+    ASSERT_TRUE (known (KnownFolders::Folder::documents, maxFolderPath).createDirectory().wasOk());
+    ASSERT_TRUE (known (KnownFolders::Folder::roamingAppData, "Tessarove/Quibor").createDirectory().wasOk());
+
+    InstallSettings settings;
+    initDefaults (settings);
+
+    EXPECT_TRUE (settings.maxPathValid);
+    EXPECT_TRUE (Environment::dataRootAvailable);
+    EXPECT_EQ (Environment::databaseFile, known (KnownFolders::Folder::roamingAppData, "Tessarove/Quibor/data/quibor.db"));
+    EXPECT_FALSE (Environment::databaseFile.exists());
+    EXPECT_TRUE (settings.installedVersionUser.isEmpty());
+}
+
+TEST_F (InstallLocations, PathChecks)
+{
+    const auto existingFolder = scratch.getChildFile ("Audio/VST3");
+    ASSERT_TRUE (existingFolder.createDirectory().wasOk());
+    const auto existingFile = scratch.getChildFile ("file.txt");
+    writeFile (existingFile, "x");
+
+    struct Case
+    {
+        juce::String path;
+        bool hasVst3;
+        bool exists;
+    };
+
+    const Case cases[] = {
+        { existingFolder.getFullPathName(),                                true,  true },
+        { scratch.getChildFile ("Plugins/MyVst3Stuff").getFullPathName(),  true,  false },
+        { scratch.getChildFile ("Plugins/myVST3").getFullPathName(),       true,  false },
+        { scratch.getChildFile ("Plugins").getFullPathName(),              false, false },
+        { existingFile.getFullPathName(),                                  false, true },
+        { {},                                                              false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (hasVst3InPath (c.path), c.hasVst3) << c.path;
+        EXPECT_EQ (pathExists (c.path), c.exists) << c.path;
+    }
+}
+
+TEST_F (InstallLocations, ClearingMaxsCacheRemovesOnlyThePluginsEntries)
+{
+    const char* const cacheFolder = "Cycling '74/Max 8/Settings/VST3s";
+    const auto userCache = known (KnownFolders::Folder::roamingAppData, cacheFolder);
+    const auto commonCache = known (KnownFolders::Folder::commonAppData, cacheFolder);
+
+    for (const auto& folder : { userCache, commonCache })
+    {
+        writeFile (folder.getChildFile ("Quibor.vst3info"), "{}");
+        writeFile (folder.getChildFile ("Quibor_Fx.vst3info"), "{}");
+        writeFile (folder.getChildFile ("Other.vst3info"), "{}");
+        writeFile (folder.getChildFile ("Quibor.vst3"), "not a cache entry");
+    }
+
+    // The user's cache lacks one entry; the run must go on to the other folder.
+    ASSERT_TRUE (userCache.getChildFile ("Quibor_Fx.vst3info").deleteFile());
+
+    clearMaxPluginCache ("Quibor.vst3", "Quibor_Fx.vst3");
+
+    for (const auto& folder : { userCache, commonCache })
+    {
+        EXPECT_FALSE (folder.getChildFile ("Quibor.vst3info").exists()) << folder.getFullPathName();
+        EXPECT_FALSE (folder.getChildFile ("Quibor_Fx.vst3info").exists()) << folder.getFullPathName();
+        EXPECT_TRUE (folder.getChildFile ("Other.vst3info").existsAsFile()) << folder.getFullPathName();
+        EXPECT_TRUE (folder.getChildFile ("Quibor.vst3").existsAsFile()) << folder.getFullPathName();
+    }
+}
+
+TEST_F (InstallLocations, ClearingAMissingCacheDoesNothing)
+{
+    clearMaxPluginCache ("Quibor.vst3", "Quibor_Fx.vst3");
+
+    EXPECT_FALSE (known (KnownFolders::Folder::roamingAppData, "Cycling '74").exists());
+    EXPECT_FALSE (known (KnownFolders::Folder::commonAppData, "Cycling '74").exists());
+}
