@@ -258,6 +258,7 @@ bool Database::commitTransaction()
     if (! commit.ok)
     {
         writeLog (commit.error, "Database.commitTransaction");
+        resynchroniseTransactionFlag();
         return false;
     }
 
@@ -275,11 +276,33 @@ bool Database::rollbackTransaction()
     if (! rollback.ok)
     {
         writeLog (rollback.error, "Database.rollbackTransaction");
+        resynchroniseTransactionFlag();
         return false;
     }
 
     inTransaction = false;
     return true;
+}
+
+void Database::resynchroniseTransactionFlag()
+{
+    // SQLite ends a transaction on its own after some errors (a full disk, an
+    // I/O error). A flag left set then would turn the next beginTransaction
+    // into a no-op, so that the writes meant to be atomic were committed one by
+    // one and the closing commit failed. "begin" succeeds exactly when no
+    // transaction is active: then the probe is undone and the flag cleared.
+    // The caller keeps seeing the error of the failed commit or rollback.
+    const auto keptError = lastError;
+    const auto keptQuery = lastQuery;
+
+    if (execute ("begin transaction;"))
+    {
+        execute ("rollback transaction;");
+        inTransaction = false;
+    }
+
+    lastError = keptError;
+    lastQuery = keptQuery;
 }
 
 //==============================================================================

@@ -98,4 +98,10 @@ protected:
 
     /** Closes the connection when one is open; isOpen becomes false on success. */
     bool closeConnection();
+
+private:
+    /** After a failed commit or rollback: clears inTransaction when SQLite has
+        no transaction open any more (it ends one by itself after some errors).
+    */
+    void resynchroniseTransactionFlag();
 };

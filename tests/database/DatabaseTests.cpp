@@ -277,6 +277,49 @@ TEST_F (DatabaseWrapper, AFailedCommitLogsAndKeepsTheTransactionOpen)
     EXPECT_EQ (sqlitecheck::scalar (dbFile, "select count(*) from C;"), "0");
 }
 
+TEST_F (DatabaseWrapper, ARollbackAfterSqliteEndedTheTransactionItselfClearsTheFlag)
+{
+    Database db (dbFile.getFullPathName());
+    ASSERT_TRUE (db.execute ("create table T (x int);"));
+
+    ASSERT_TRUE (db.beginTransaction());
+    ASSERT_TRUE (db.execute ("insert into T values (1); rollback;")); // as SQLite does after some errors
+
+    EXPECT_FALSE (db.rollbackTransaction());
+    EXPECT_FALSE (db.inTransaction);
+    EXPECT_EQ (db.lastError, "cannot rollback - no transaction is active");
+    EXPECT_EQ (db.lastQuery, "rollback transaction;");
+    EXPECT_EQ (logLines(), std::vector<std::string> { "cannot rollback - no transaction is active (Database.rollbackTransaction)" });
+
+    // The next transaction is a real one again: its rollback undoes its writes.
+    ASSERT_TRUE (db.beginTransaction());
+    ASSERT_TRUE (db.execute ("insert into T values (2);"));
+    EXPECT_TRUE (db.rollbackTransaction());
+    EXPECT_EQ (sqlitecheck::scalar (dbFile, "select count(*) from T;"), "0");
+}
+
+TEST_F (DatabaseWrapper, ACommitAfterSqliteEndedTheTransactionItselfClearsTheFlag)
+{
+    Database db (dbFile.getFullPathName());
+    ASSERT_TRUE (db.execute ("create table T (x int);"));
+
+    ASSERT_TRUE (db.beginTransaction());
+    ASSERT_TRUE (db.execute ("insert into T values (1); rollback;"));
+
+    EXPECT_FALSE (db.commitTransaction());
+    EXPECT_FALSE (db.inTransaction);
+    EXPECT_EQ (db.lastError, "cannot commit - no transaction is active");
+    EXPECT_EQ (logLines(), std::vector<std::string> { "cannot commit - no transaction is active (Database.commitTransaction)" });
+
+    // Two writes in the next transaction land together, or not at all.
+    ASSERT_TRUE (db.beginTransaction());
+    ASSERT_TRUE (db.execute ("insert into T values (2);"));
+    ASSERT_TRUE (db.execute ("insert into T values (3);"));
+    EXPECT_EQ (sqlitecheck::scalar (dbFile, "select count(*) from T;"), "0");
+    EXPECT_TRUE (db.commitTransaction());
+    EXPECT_EQ (sqlitecheck::query (dbFile, "select x from T order by x;"), (Rows { { "2" }, { "3" } }));
+}
+
 TEST_F (DatabaseWrapper, AFailedStatementKeepsItsErrorUntilTheNextFailure)
 {
     Database db (dbFile.getFullPathName());
