@@ -1,8 +1,295 @@
 #include "MainComponent.h"
 
-MainComponent::MainComponent()
+#include "InstallationRun.h"
+#include "InstallingFlag.h"
+#include "install/InstallLocations.h"
+#include "resources/BinaryData.h"
+#include "ui/LookAndFeelBase.h"
+#include "ui/Theme.h"
+#include "ui/UIButton.h"
+#include "ui/UITabContainer.h"
+#include "ui/UITabEULA.h"
+#include "ui/UITabFinish.h"
+#include "ui/UITabOptions.h"
+
+// No real address of the maker is known; the reserved .example domain can belong to no one.
+const juce::String MainComponent::makerDomain ("quibor.example");
+const juce::String MainComponent::makerWebsite ("https://" + MainComponent::makerDomain);
+
+namespace
 {
-    setSize (600, 480);
+    std::unique_ptr<juce::Drawable> logoFrom (const char* svg, int size, juce::Rectangle<float> bounds)
+    {
+        const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (svg, size));
+
+        if (xml == nullptr)
+            return nullptr;
+
+        auto logo = juce::Drawable::createFromSVG (*xml);
+
+        if (logo != nullptr)
+            logo->setTransformToFit (bounds, juce::RectanglePlacement::stretchToFit);
+
+        return logo;
+    }
+
+    void drawLogo (juce::Graphics& g, const std::unique_ptr<juce::Drawable>& logo)
+    {
+        if (logo != nullptr)
+            logo->draw (g, 1.0f);
+    }
 }
 
-MainComponent::~MainComponent() = default;
+MainComponent::MainComponent()
+{
+    theme = std::make_unique<Theme>();
+    theme->setDefaults();
+
+    lookAndFeel = std::make_unique<LookAndFeelBase> (*theme);
+    getLookAndFeel().setUsingNativeAlertWindows (true);
+    setLookAndFeel (lookAndFeel.get());
+
+    setSize (600, 480);
+    initDefaults (settings);
+
+    bandColour = theme->getColour ("THEME_BACKCOLOR_ALTERNATIVE");
+    dividerColour = theme->getColour ("THEME_DIVIDERCOLOR");
+    lightTextColour = theme->getColour ("THEME_FONTCOLOR_MAIN_LIGHT_ENABLED");
+    darkTextColour = theme->getColour ("THEME_FONTCOLOR_MAIN_DARK_ENABLED");
+
+    createLogos();
+    createLinkButton();
+
+    cancelButton = std::make_unique<UIButton> ("uiCancel", *theme, "THEME_FONT_BUTTON");
+    setupNavButton (*cancelButton, "Cancel", { getWidth() - 88, 452, 80, 20 });
+    nextButton = std::make_unique<UIButton> ("uiNext", *theme, "THEME_FONT_BUTTON");
+    setupNavButton (*nextButton, "Next", { getWidth() - 192, 452, 80, 20 });
+    backButton = std::make_unique<UIButton> ("uiBack", *theme, "THEME_FONT_BUTTON");
+    setupNavButton (*backButton, "Back", { getWidth() - 280, 452, 80, 20 });
+    backButton->setEnabled (false);
+
+    tabContainer = std::make_unique<UITabContainer> (*theme, settings);
+    addAndMakeVisible (*tabContainer);
+    tabContainer->setBounds (0, 84, 600, 360);
+    createPages();
+
+    if (tabContainer->getNumTabs() > 0)
+        tabContainer->showTab (0);
+
+    tabContainer->onTabChanged = [this] { updateButtons(); };
+    updateButtons();
+}
+
+MainComponent::~MainComponent()
+{
+    tabContainer->onTabChanged = nullptr;
+
+    for (auto* button : { backButton.get(), nextButton.get(), cancelButton.get() })
+        button->removeListener (this);
+
+    backButton.reset();
+    nextButton.reset();
+    cancelButton.reset();
+    tabContainer.reset();
+
+    setLookAndFeel (nullptr);
+    lookAndFeel.reset();
+    theme.reset();
+}
+
+void MainComponent::createLogos()
+{
+    symbolLogo = logoFrom (BinaryData::logo_symbol_svg, BinaryData::logo_symbol_svgSize, { 10.0f, 10.0f, 22.0f, 22.0f });
+    nameLogo = logoFrom (BinaryData::logo_name_svg, BinaryData::logo_name_svgSize, { 40.0f, 11.0f, 97.0f, 20.0f });
+    companyLogo = logoFrom (BinaryData::logo_company_2_svg, BinaryData::logo_company_2_svgSize,
+                            { static_cast<float> (getWidth() - 145), 10.0f, 133.0f, 27.0f });
+}
+
+void MainComponent::createLinkButton()
+{
+    linkButton = std::make_unique<juce::HyperlinkButton> ("uiLinkButton", juce::URL (makerWebsite));
+    addAndMakeVisible (*linkButton);
+    linkButton->setBounds (8, 452, 150, 20);
+    linkButton->setButtonText (makerWebsite);
+    linkButton->setFont (theme->getFont ("THEME_FONT_DEFAULT_CAPTION"), true, juce::Justification::centred);
+    linkButton->setColour (juce::HyperlinkButton::textColourId, theme->getColour ("THEME_FONTCOLOR_LINK"));
+}
+
+void MainComponent::setupNavButton (UIButton& button, const juce::String& text, juce::Rectangle<int> bounds)
+{
+    button.setVisible (true);
+    addChildComponent (button, -1);
+    button.setBounds (bounds);
+    button.applyStandardStyling();
+    button.setText (text);
+    button.addListener (this);
+}
+
+void MainComponent::createPages()
+{
+    tabContainer->addTab (std::make_unique<UITabEULA> ("UITabEULA", *theme, settings,
+                                                       "End User License Agrement", "This is the EULA tab."),
+                          false, false);
+    tabContainer->addTab (std::make_unique<UITabOptions> ("UITabOptions", *theme, settings,
+                                                          "Installationoptions", "This is the install options tab."),
+                          true, false);
+    tabContainer->addTab (std::make_unique<UITabFinish> ("UITabFinish", *theme, settings,
+                                                         "Finish", "This is the install tab."),
+                          false, true);
+}
+
+bool MainComponent::isOnInstalledFinalPage() const
+{
+    const auto* page = tabContainer->getTab (tabContainer->getCurrentIndex());
+    return page != nullptr && page->isFinalPage && settings.installSucceeded;
+}
+
+void MainComponent::updateButtons()
+{
+    const auto index = tabContainer->getCurrentIndex();
+    const auto* page = tabContainer->getTab (index);
+    const auto installedFinalPage = isOnInstalledFinalPage();
+    const auto backAndNextVisible = index < 1 || ! installedFinalPage;
+
+    backButton->setVisible (backAndNextVisible);
+    backButton->setEnabled (index >= 1 && ! installedFinalPage);
+    backButton->setText ("Back");
+
+    nextButton->setVisible (backAndNextVisible);
+    nextButton->setEnabled (page != nullptr && page->isValid() && ! page->isFinalPage);
+    nextButton->setText (page != nullptr && page->isInstallPage ? "Install" : "Next");
+
+    cancelButton->setVisible (true);
+    cancelButton->setEnabled (true);
+    cancelButton->setText (installedFinalPage ? "Finish" : "Cancel");
+}
+
+void MainComponent::buttonClicked (juce::Button* button)
+{
+    if (button == backButton.get())
+        tabContainer->showTab (tabContainer->getCurrentIndex() - 1);
+    else if (button == nextButton.get())
+        goForward();
+    else if (button == cancelButton.get())
+        askBeforeLeaving();
+}
+
+bool MainComponent::everyPageIsValid() const
+{
+    for (int index = 0; index < tabContainer->getNumTabs(); ++index)
+        if (! tabContainer->getTab (index)->isValid())
+            return false;
+
+    return true;
+}
+
+void MainComponent::goForward()
+{
+    const auto index = tabContainer->getCurrentIndex();
+    const auto* page = tabContainer->getTab (index);
+
+    if (page != nullptr && page->isValid() && page->isInstallPage && everyPageIsValid())
+    {
+        settings.installSucceeded = runInstallation (settings);
+
+        if (settings.installSucceeded)
+            updateDatabase (settings);
+    }
+
+    if (index >= 0 && index <= tabContainer->getNumTabs() - 2 && page != nullptr && page->isValid())
+        tabContainer->showTab (index + 1);
+}
+
+void MainComponent::askBeforeLeaving()
+{
+    if (isInstalling)
+        return;
+
+    if (settings.installSucceeded
+        || juce::AlertWindow::showOkCancelBox (juce::AlertWindow::QuestionIcon, "QUIBOR Installer",
+                                               "Exit setup without installation?", "Yes", "No", nullptr, nullptr))
+    {
+        juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    }
+}
+
+void MainComponent::resized()
+{
+}
+
+void MainComponent::paint (juce::Graphics& g)
+{
+    paintBands (g);
+    drawLogo (g, symbolLogo);
+    drawLogo (g, nameLogo);
+    drawLogo (g, companyLogo);
+    paintVersions (g);
+    paintBadge (g);
+    paintDomain (g);
+}
+
+void MainComponent::paintBands (juce::Graphics& g)
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+    const auto footer = juce::jmin (height, 36);
+
+    g.setColour (bandColour);
+    g.fillRect (0, 0, width, juce::jmin (height, 84));
+    g.fillRect (0, height - footer, width, footer);
+
+    if (width > 0)
+    {
+        g.setColour (dividerColour);
+        g.fillRect (juce::Rectangle<float> (0.0f, static_cast<float> (height - footer + 1), static_cast<float> (width), 1.0f));
+        g.fillRect (juce::Rectangle<float> (0.0f, 83.0f, static_cast<float> (width), 1.0f));
+    }
+}
+
+void MainComponent::paintVersions (juce::Graphics& g)
+{
+    const auto installed = settings.installedVersion.isEmpty() ? juce::String ("N/A") : settings.installedVersion.toString();
+    const auto& plain = theme->getFont ("THEME_FONT_HEADER");
+    const auto& bold = theme->getFont ("THEME_FONT_HEADER_BOLD");
+
+    g.setColour (lightTextColour);
+
+    const auto line = [&g] (const juce::Font& font, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification)
+    {
+        g.setFont (font);
+        g.drawText (text, area, justification, false);
+    };
+
+    line (plain, "Current Version:", { 10.0f, 38.0f, 95.0f, 20.0f }, juce::Justification::centredRight);
+    line (bold, installed, { 110.0f, 38.0f, 100.0f, 20.0f }, juce::Justification::centredLeft);
+    line (plain, "New Version:", { 10.0f, 58.0f, 95.0f, 20.0f }, juce::Justification::centredRight);
+    line (bold, settings.newVersion.toString(), { 110.0f, 58.0f, 100.0f, 20.0f }, juce::Justification::centredLeft);
+}
+
+void MainComponent::paintBadge (juce::Graphics& g)
+{
+    if (! badgeColour.has_value())
+    {
+        badgeColour = theme->getColour ("THEME_COMBOBOX_BACKCOLOR_ENABLED");
+        badgeFont = theme->getFont ("THEME_FONT_HEADER_BOLD").withHeight (18.0f);
+    }
+
+    const juce::Rectangle<int> badge (255, 14, juce::jmax (0, getWidth() - 510), juce::jmax (0, juce::jmin (getHeight(), 50) - 28));
+
+    g.setColour (*badgeColour);
+    g.fillRoundedRectangle (badge.toFloat(), 2.0f);
+    g.setColour (darkTextColour);
+    g.setFont (*badgeFont);
+    g.drawText ("Installer", badge, juce::Justification::centred, true);
+}
+
+void MainComponent::paintDomain (juce::Graphics& g)
+{
+    auto font = theme->getFont ("THEME_FONT_HEADER_BOLD");
+    font.setStyleFlags (juce::Font::bold | juce::Font::italic);
+
+    g.setColour (lightTextColour);
+    g.setFont (font.withHeight (16.5f));
+    g.drawText (makerDomain, juce::Rectangle<float> (static_cast<float> (getWidth() - 145), 42.0f, 140.0f, 16.0f),
+                juce::Justification::centredLeft, false);
+}

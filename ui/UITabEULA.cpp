@@ -1,0 +1,28 @@
+#include "UITabEULA.h"
+
+#include "Theme.h"
+#include "resources/BinaryData.h"
+
+UITabEULA::UITabEULA (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse,
+                      const juce::String& title, const juce::String& description)
+    : UITab (componentName, themeToUse, settingsToUse, title, description),
+      licenseText (std::make_unique<juce::TextEditor> ("uiLicenseText"))
+{
+    addAndMakeVisible (*licenseText);
+    licenseText->setBounds (12, 50, 576, 298);
+    licenseText->setMultiLine (true);
+    licenseText->setScrollbarsShown (true);
+    licenseText->setWantsKeyboardFocus (false);
+    licenseText->setFont (theme->getFont ("THEME_FONT_DEFAULT_CAPTION").withHeight (14.0f));
+
+    juce::MemoryInputStream licence (BinaryData::license_txt, static_cast<size_t> (BinaryData::license_txtSize), false);
+    licenseText->setText (licence.readEntireStreamAsString(), true);
+    licenseText->scrollDown();
+}
+
+UITabEULA::~UITabEULA() = default;
+
+bool UITabEULA::isValid() const
+{
+    return true;
+}

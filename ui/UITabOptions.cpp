@@ -1,0 +1,250 @@
+#include "UITabOptions.h"
+
+#include "Theme.h"
+#include "app/InstallSettings.h"
+#include "install/InstallLocations.h"
+
+namespace
+{
+    constexpr int contentX = 12;
+    constexpr int contentY = 50;
+    constexpr int contentWidth = 576;
+    constexpr int contentHeight = 298;
+
+    int descriptionBandHeight (const juce::TextLayout& layout)
+    {
+        return juce::jmin (contentHeight, static_cast<int> (layout.getHeight() + 20.0f));
+    }
+}
+
+UITabOptions::UITabOptions (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse,
+                            const juce::String& title, const juce::String& pageDescription)
+    : UITab (componentName, themeToUse, settingsToUse, title, pageDescription),
+      maxPathChooser (std::make_unique<UIButton> ("uiMaxPathChooser", themeToUse, "THEME_FONT_DEFAULT")),
+      pluginPathEditor (std::make_unique<juce::TextEditor> ("uiPluginPath")),
+      maxPathEditor (std::make_unique<juce::TextEditor> ("uiMaxPath")),
+      dataPathEditor (std::make_unique<juce::TextEditor> ("uiDataPath")),
+      dataLocationBox (std::make_unique<juce::ComboBox> ("uiDataLocation")),
+      maxWriteAccessLabel (std::make_unique<juce::Label> ("uiWriteAccessMaxPath")),
+      pluginWriteAccessLabel (std::make_unique<juce::Label> ("uiWriteAccessPluginPath")),
+      dataWriteAccessLabel (std::make_unique<juce::Label> ("uiWriteAccessDataPath")),
+      pluginCaption (std::make_unique<juce::Label> ("uiCaptionPlugin")),
+      maxCaption (std::make_unique<juce::Label> ("uiCaptionMax")),
+      dataCaption (std::make_unique<juce::Label> ("uiCaptionData")),
+      pluginInfo (std::make_unique<juce::Label> ("uiPluginInfo")),
+      maxInfo (std::make_unique<juce::Label> ("uiMaxInfo")),
+      description ("QUIBOR consists of two components - a MaxForLive midi effect device and a VST3 plugin. "
+                   "Please choose the correspondings paths if they havn't already been correctly assigned.")
+{
+    layoutDescription();
+    layoutChildren();
+
+    setUpCaption (*pluginCaption, "VST3 Folder (leave as is to make sure Quibor can find/load its editor):");
+    setUpCaption (*maxCaption, "Path to Max for Live Midi Effects:");
+    setUpCaption (*dataCaption, "Data Location:");
+
+    setUpPathEditor (*pluginPathEditor, settings->vst3Path);
+    setUpPathEditor (*maxPathEditor, settings->maxPath);
+    setUpPathEditor (*dataPathEditor, settings->dataPath);
+
+    setUpInfoLabel (*pluginInfo);
+    setUpInfoLabel (*maxInfo);
+
+    setUpWriteAccessLabel (*maxWriteAccessLabel);
+    setUpWriteAccessLabel (*pluginWriteAccessLabel);
+    setUpWriteAccessLabel (*dataWriteAccessLabel);
+
+    setUpChooserButton();
+    setUpDataLocationBox();
+
+    validateVst3Path();
+    validateMaxPath();
+    updateDataLocation();
+}
+
+UITabOptions::~UITabOptions() = default;
+
+void UITabOptions::layoutDescription()
+{
+    juce::AttributedString text;
+    text.append (description, theme->getFont ("THEME_FONT_DEFAULT_CAPTION"), theme->getColour ("THEME_FONTCOLOR_MAIN_LIGHT_ENABLED"));
+    text.setJustification (juce::Justification::topLeft);
+    text.setWordWrap (juce::AttributedString::byWord);
+    text.setLineSpacing (0.0f);
+    text.setReadingDirection (juce::AttributedString::natural);
+
+    descriptionLayout.createLayout (text, static_cast<float> (contentWidth));
+}
+
+void UITabOptions::layoutChildren()
+{
+    // Each cut takes the asked size or what is left, so a tall description
+    // squeezes the lower rows down to nothing.
+    juce::Rectangle<int> area (contentX, contentY, contentWidth, contentHeight);
+    area.removeFromTop (descriptionBandHeight (descriptionLayout));
+
+    const auto placeRow = [&area] (juce::Component& first, int firstWidth, int gapBefore, juce::Component* middle,
+                                   int middleWidth, int gapAfter, juce::Component& last)
+    {
+        auto row = area.removeFromTop (22);
+        first.setBounds (row.removeFromLeft (firstWidth));
+        row.removeFromLeft (gapBefore);
+        const auto middleSlot = row.removeFromLeft (middleWidth);
+
+        if (middle != nullptr)
+            middle->setBounds (middleSlot);
+
+        row.removeFromLeft (gapAfter);
+        last.setBounds (row.removeFromLeft (84));
+    };
+
+    pluginCaption->setBounds (area.removeFromTop (22));
+    placeRow (*pluginPathEditor, 520, 5, nullptr, 24, 10, *pluginWriteAccessLabel);
+    pluginInfo->setBounds (area.removeFromTop (18));
+    area.removeFromTop (8);
+
+    maxCaption->setBounds (area.removeFromTop (22));
+    placeRow (*maxPathEditor, 520, 5, maxPathChooser.get(), 24, 10, *maxWriteAccessLabel);
+    maxInfo->setBounds (area.removeFromTop (18));
+    area.removeFromTop (8);
+
+    dataCaption->setBounds (area.removeFromTop (22));
+    placeRow (*dataLocationBox, 80, 10, dataPathEditor.get(), 460, 10, *dataWriteAccessLabel);
+}
+
+void UITabOptions::setUpCaption (juce::Label& caption, const juce::String& text)
+{
+    caption.setColour (juce::Label::textColourId, theme->getColour ("THEME_FONTCOLOR_MAIN_LIGHT_ENABLED"));
+    caption.setFont (theme->getFont ("THEME_FONT_DEFAULT_CAPTION"));
+    caption.setText (text, juce::sendNotification);
+    caption.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (caption);
+}
+
+void UITabOptions::setUpPathEditor (juce::TextEditor& editor, const juce::String& text)
+{
+    editor.setWantsKeyboardFocus (false);
+    editor.setColour (juce::TextEditor::backgroundColourId, theme->getColour ("THEME_CONTROL_BACKGROUND_ENABLED"));
+    editor.setColour (juce::TextEditor::outlineColourId, theme->getColour ("THEME_CONTROL_BORDERCOLOR_ENABLED"));
+    editor.setColour (juce::TextEditor::textColourId, theme->getColour ("THEME_CONTROL_FONTCOLOR_ENABLED"));
+    editor.setFont (theme->getFont ("THEME_FONT_DEFAULT"));
+    editor.setMultiLine (false);
+    editor.setText (text, true);
+    addAndMakeVisible (editor);
+}
+
+void UITabOptions::setUpInfoLabel (juce::Label& info)
+{
+    info.setText ({}, juce::dontSendNotification);
+    info.setColour (juce::Label::textColourId, theme->getColour ("THEME_FONTCOLOR_NOWRITEACCESS"));
+    info.setFont (theme->getFont ("THEME_FONT_DEFAULT"));
+    info.setJustificationType (juce::Justification::bottomLeft);
+    addAndMakeVisible (info);
+}
+
+void UITabOptions::setUpWriteAccessLabel (juce::Label& label)
+{
+    label.setText ({}, juce::dontSendNotification);
+    label.setFont (theme->getFont ("THEME_FONT_DEFAULT"));
+    label.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (label);
+}
+
+void UITabOptions::setUpChooserButton()
+{
+    maxPathChooser->applyStandardStyling();
+    maxPathChooser->setText ("...");
+    maxPathChooser->onClick = [this]
+    {
+        chooseFolder (maxPathEditor->getText(), *maxPathEditor, "Max Midi Effect Folder", abletonUserLibrary(),
+                      [this] { validateMaxPath(); });
+    };
+    addAndMakeVisible (*maxPathChooser);
+}
+
+void UITabOptions::setUpDataLocationBox()
+{
+    dataLocationBox->addItem ("Common", 1);
+    dataLocationBox->addItem ("User", 2);
+    dataLocationBox->setSelectedId (settings->dataLocation, juce::sendNotificationAsync);
+    dataLocationBox->onChange = [this] { updateDataLocation(); };
+    dataLocationBox->setEnabled (false);
+    addAndMakeVisible (*dataLocationBox);
+}
+
+void UITabOptions::paint (juce::Graphics& g)
+{
+    UITab::paint (g);
+
+    const auto height = juce::jmin (contentHeight, static_cast<int> (descriptionLayout.getHeight()));
+    descriptionLayout.draw (g, juce::Rectangle<int> (contentX, contentY, contentWidth, height).toFloat());
+}
+
+bool UITabOptions::isValid() const
+{
+    return settings->vst3PathValid && settings->maxPathValid;
+}
+
+void UITabOptions::showCheckResult (bool valid, juce::Label& writeAccessLabel, juce::Label& info, const juce::String& failureText)
+{
+    writeAccessLabel.setText ({}, juce::dontSendNotification);
+    writeAccessLabel.setVisible (false);
+
+    if (! valid)
+        info.setText (failureText, juce::sendNotification);
+
+    info.setVisible (! valid);
+    notifyTabChanged();
+}
+
+void UITabOptions::validateVst3Path()
+{
+    settings->vst3Path = pluginPathEditor->getText();
+    settings->vst3PathValid = hasVst3InPath (settings->vst3Path);
+    showCheckResult (settings->vst3PathValid, *pluginWriteAccessLabel, *pluginInfo, "No valid VST3 path!");
+}
+
+void UITabOptions::validateMaxPath()
+{
+    settings->maxPath = maxPathEditor->getText();
+    settings->maxPathValid = pathExists (settings->maxPath);
+    showCheckResult (settings->maxPathValid, *maxWriteAccessLabel, *maxInfo, "Invalid Max for Live Midi Effect path!");
+}
+
+void UITabOptions::updateDataLocation()
+{
+    settings->dataPath = dataPathEditor->getText();
+    checkInstalledVersion (dataLocationBox->getSelectedId());
+}
+
+void UITabOptions::checkInstalledVersion (int dataLocationId)
+{
+    settings->installedVersion = dataLocationId == 1 ? settings->installedVersionCommon : settings->installedVersionUser;
+
+    // Nothing finds an installed version yet, so a newer one never asks to be overwritten.
+    if (settings->installedVersion.isEmpty() || ! (settings->installedVersion > settings->newVersion))
+        settings->overwriteConfirmed = true;
+}
+
+void UITabOptions::chooseFolder (const juce::String& currentPath, juce::TextEditor& target, const juce::String& title,
+                                 const juce::File& fallbackFolder, std::function<void()> followUp)
+{
+    getLookAndFeel().setUsingNativeAlertWindows (true);
+
+    const auto startFolder = pathExists (currentPath) ? juce::File (currentPath) : fallbackFolder;
+    startFolder.setAsCurrentWorkingDirectory();
+
+    folderChooser = std::make_unique<juce::FileChooser> (title, juce::File::getCurrentWorkingDirectory(), "*", true);
+
+    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+    folderChooser->launchAsync (flags, [&target, followUp = std::move (followUp)] (const juce::FileChooser& chooser)
+    {
+        const auto result = chooser.getURLResult();
+        const auto chosen = result.isLocalFile() ? result.getLocalFile().getFullPathName() : result.toString (true);
+
+        if (pathExists (chosen))
+            target.setText (chosen, true);
+
+        followUp();
+    });
+}
