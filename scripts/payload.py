@@ -53,21 +53,20 @@ def plugin_bytes():
 def device_bytes():
     # A patcher of many similar boxes: text that deflates about eight to one.
     numbers = stream("device", DEVICE_SIZE)
-    lines = ['{\n\t"patcher" : {\n\t\t"boxes" : [ ']
+    text = bytearray(b"ampf\x04\x00\x00\x00mmmmmeta\x04\x00\x00\x00\x00\x00\x00\x00ptch")
+    text += b'{\n\t"patcher" : {\n\t\t"boxes" : [ '
     index = 0
-    while sum(len(line) for line in lines) < DEVICE_SIZE:
+    while len(text) < DEVICE_SIZE:
         a, b, c, d = numbers[index * 4: index * 4 + 4]
-        lines.append('{\n\t\t\t\t"box" : {\n\t\t\t\t\t"id" : "obj-%d",\n'
-                      '\t\t\t\t\t"varname" : "%s",\n'
-                      '\t\t\t\t\t"maxclass" : "%s",\n'
-                      '\t\t\t\t\t"patching_rect" : [ %d.0, %d.0, %d.0, 22.0 ],\n'
-                      '\t\t\t\t\t"numinlets" : %d\n\t\t\t\t}\n\t\t\t}, '
-                      % (index, numbers[index * 4: index * 4 + 6].hex(), ("newobj", "message", "comment", "live.dial")[a % 4],
-                         b * 3, c * 2, 40 + d % 120, 1 + a % 3))
+        kind = ("newobj", "message", "comment", "live.dial")[a % 4]
+        text += ('{\n\t\t\t\t"box" : {\n\t\t\t\t\t"id" : "obj-%d",\n'
+                 '\t\t\t\t\t"varname" : "%s",\n'
+                 '\t\t\t\t\t"maxclass" : "%s",\n'
+                 '\t\t\t\t\t"patching_rect" : [ %d.0, %d.0, %d.0, 22.0 ],\n'
+                 '\t\t\t\t\t"numinlets" : %d\n\t\t\t\t}\n\t\t\t}, '
+                 % (index, numbers[index * 4: index * 4 + 6].hex(), kind, b * 3, c * 2, 40 + d % 120, 1 + a % 3)).encode()
         index += 1
-    text = "".join(lines).encode()
-    header = b"ampf\x04\x00\x00\x00mmmmmeta\x04\x00\x00\x00\x00\x00\x00\x00ptch"
-    return (header + text)[:DEVICE_SIZE]
+    return bytes(text[:DEVICE_SIZE])
 
 
 def manual_bytes():

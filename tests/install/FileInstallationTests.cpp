@@ -182,12 +182,17 @@ TEST_P (FileInstallationSituations, LeavesTheFilesAndReportsAsExpected)
     std::vector<int> reported;
     const auto failure = install ([&] (int percent) { reported.push_back (percent); });
 
-    if (param.failure == nullptr)
-        EXPECT_EQ (failure, juce::String());
-    else if (param.failureEndsInReason)
-        EXPECT_TRUE (failure.startsWith (param.failure (layout)) && failure.length() > param.failure (layout).length()) << failure;
+    const auto expected = param.failure == nullptr ? juce::String() : param.failure (layout);
+
+    if (param.failureEndsInReason)
+    {
+        EXPECT_TRUE (failure.startsWith (expected)) << failure;
+        EXPECT_GT (failure.length(), expected.length()) << "the reason follows";
+    }
     else
-        EXPECT_EQ (failure, param.failure (layout));
+    {
+        EXPECT_EQ (failure, expected);
+    }
 
     EXPECT_EQ (reported, param.progress);
 
