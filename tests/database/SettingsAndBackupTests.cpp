@@ -5,6 +5,9 @@
 #include "database/DatabaseQuibor.h"
 #include "environment/Environment.h"
 
+#include <algorithm>
+#include <iterator>
+
 using sqlitecheck::Rows;
 
 namespace
