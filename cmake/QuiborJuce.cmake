@@ -2,7 +2,13 @@
 # the tests and the benchmarks all link. Linking JUCE's interface targets into
 # every executable would compile juce_gui_basics again for each of them.
 
-find_package(JUCE CONFIG REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+    # JUCE's package is the build machine's; only its module sources are used.
+    find_package(JUCE CONFIG REQUIRED NO_CMAKE_FIND_ROOT_PATH
+        PATHS "/usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake")
+else()
+    find_package(JUCE CONFIG REQUIRED)
+endif()
 
 add_library(quibor_juce STATIC)
 
@@ -38,6 +44,14 @@ target_compile_definitions(quibor_juce INTERFACE
 target_compile_features(quibor_juce PUBLIC cxx_std_17)
 
 # Debian strips JUCE's bundled image and compression libraries.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(QUIBOR_JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg freetype2)
-target_link_libraries(quibor_juce PUBLIC PkgConfig::QUIBOR_JUCE_SYSTEM_LIBS)
+if(WIN32)
+    # Static MinGW builds from the dependency prefix; Windows draws text itself.
+    find_package(PNG REQUIRED)
+    find_package(JPEG REQUIRED)
+    find_package(ZLIB REQUIRED)
+    target_link_libraries(quibor_juce PUBLIC PNG::PNG JPEG::JPEG ZLIB::ZLIB dxgi)
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(QUIBOR_JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg freetype2)
+    target_link_libraries(quibor_juce PUBLIC PkgConfig::QUIBOR_JUCE_SYSTEM_LIBS)
+endif()

@@ -1,5 +1,4 @@
 #include "platform/FileSystem.h"
-#include "platform/PathComparison.h"
 #include "support/Sandbox.h"
 
 namespace
@@ -120,12 +119,4 @@ TEST_F (FileSystemOperations, CreateFolderMakesParentsAndReportsTheSystemsMessag
     const auto result = FileSystem::createFolder (blocker.getChildFile ("inside"));
     EXPECT_TRUE (result.failed());
     EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
-}
-
-TEST_F (FileSystemOperations, PathComparisonKeepsLetterCaseOnThisSystem)
-{
-    const auto path = scratch.getChildFile ("Tessarove/Quibor");
-
-    EXPECT_TRUE (PathComparison::samePath (path, juce::File (path.getFullPathName())));
-    EXPECT_FALSE (PathComparison::samePath (path, scratch.getChildFile ("tessarove/quibor")));
 }

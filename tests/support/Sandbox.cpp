@@ -4,8 +4,6 @@
 #include "environment/Environment.h"
 #include "environment/Log.h"
 
-#include <cstdlib>
-
 void Sandbox::SetUp()
 {
     root = juce::File::createTempFile ("quibor-sandbox");
@@ -13,7 +11,7 @@ void Sandbox::SetUp()
     scratch = root.getChildFile ("scratch");
     ASSERT_TRUE (scratch.createDirectory().wasOk());
 
-    ::setenv ("QUIBOR_WINDOWS_ROOT", root.getFullPathName().toRawUTF8(), 1);
+    isolateKnownFolders();
 
     Environment::reset();
     resetLogForTesting();
@@ -25,7 +23,7 @@ void Sandbox::TearDown()
     // Read-only files left by a test must not keep the sandbox from going.
     root.setReadOnly (false, true);
     root.deleteRecursively();
-    ::unsetenv ("QUIBOR_WINDOWS_ROOT");
+    releaseKnownFolders();
 }
 
 void Sandbox::writeFile (const juce::File& file, const juce::String& text)

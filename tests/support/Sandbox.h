@@ -5,8 +5,12 @@
 
 #include <string>
 
-/** Gives each test fresh Windows known folders (simulated under a temporary
-    root) and the installer's process-wide state as at program start.
+/** Gives each test fresh Windows known folders and the installer's
+    process-wide state as at program start.
+
+    Where the known folders are simulated, they live under the temporary
+    root. Where they are real (on Windows, inside a test-only Wine prefix),
+    the product's folders in them are removed before and after each test.
 */
 class Sandbox : public testing::Test
 {
@@ -14,7 +18,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /** The temporary folder that holds the simulated known folders. */
+    /** The test's temporary folder; it holds the simulated known folders where there are any. */
     juce::File root;
 
     /** A folder of the sandbox for the test's own files. */
@@ -25,4 +29,8 @@ protected:
 
     /** The file's bytes, for exact comparisons. */
     static std::string readBytes (const juce::File& file);
+
+private:
+    void isolateKnownFolders();
+    void releaseKnownFolders();
 };

@@ -1,0 +1,48 @@
+# Windows-only parts of the build: the executable's resources and a link
+# that needs no DLLs beyond Windows' own.
+
+enable_language(RC)
+
+find_program(QUIBOR_ICOTOOL icotool REQUIRED)
+
+set(QUIBOR_ICON_DIR "${CMAKE_SOURCE_DIR}/resources/icon")
+set(QUIBOR_RESOURCE_DIR "${CMAKE_BINARY_DIR}/windows-resources")
+set(QUIBOR_APP_ICON "${QUIBOR_RESOURCE_DIR}/app_icon.ico")
+
+# The three small sizes become 32-bit images; 256 x 256 stays PNG, as
+# Windows expects for that size.
+add_custom_command(
+    OUTPUT "${QUIBOR_APP_ICON}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${QUIBOR_RESOURCE_DIR}"
+    COMMAND "${QUIBOR_ICOTOOL}" --create --output "${QUIBOR_APP_ICON}"
+            "${QUIBOR_ICON_DIR}/app_icon_16.png"
+            "${QUIBOR_ICON_DIR}/app_icon_32.png"
+            "${QUIBOR_ICON_DIR}/app_icon_48.png"
+            "--raw=${QUIBOR_ICON_DIR}/app_icon_256.png"
+    DEPENDS
+        "${QUIBOR_ICON_DIR}/app_icon_16.png"
+        "${QUIBOR_ICON_DIR}/app_icon_32.png"
+        "${QUIBOR_ICON_DIR}/app_icon_48.png"
+        "${QUIBOR_ICON_DIR}/app_icon_256.png"
+    COMMENT "Making the application icon"
+    VERBATIM)
+
+# A library of its own keeps the JUCE definitions (quoted, with spaces) away
+# from windres, whose preprocessor call does not survive them.
+set(QUIBOR_RC "${CMAKE_SOURCE_DIR}/app/windows/Installer.rc")
+add_library(quibor_windows_resources OBJECT "${QUIBOR_RC}")
+target_include_directories(quibor_windows_resources PRIVATE
+    "${QUIBOR_RESOURCE_DIR}" "${CMAKE_SOURCE_DIR}/app/windows")
+set_source_files_properties("${QUIBOR_RC}" PROPERTIES
+    OBJECT_DEPENDS "${QUIBOR_APP_ICON};${CMAKE_SOURCE_DIR}/app/windows/Installer.manifest")
+
+# The installer carries its manifest, version block and icons.
+function(quibor_add_windows_resources target)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:quibor_windows_resources>)
+    add_dependencies(${target} quibor_windows_resources)
+endfunction()
+
+# Static C, C++ and thread runtimes: the executable imports Windows' DLLs only.
+function(quibor_link_static target)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+endfunction()

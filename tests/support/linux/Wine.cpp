@@ -1,0 +1,6 @@
+#include "../Wine.h"
+
+bool runsUnderWine()
+{
+    return false;
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Checks what the Windows executable carries, without running it: the
+# manifest, the version block, both icon groups, and that it imports only
+# DLLs that Windows itself provides.
+set -euo pipefail
+
+exe=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Wine's builtin DLLs stand for Windows' own; our libraries must be linked in.
+systemDlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }')
+[[ -n "$imports" ]] || fail "no imports found"
+for dll in $imports; do
+    [[ -f "$systemDlls/${dll,,}" ]] || fail "imports $dll, which Windows does not provide"
+done
+
+listing=$(wrestool -l "$exe")
+grep -q -- "--type=24 --name=1 " <<<"$listing" || fail "no manifest: $listing"
+grep -q -- "--type=14 --name='IDI_ICON1'" <<<"$listing" || fail "no icon group IDI_ICON1: $listing"
+grep -q -- "--type=14 --name='IDI_ICON2'" <<<"$listing" || fail "no icon group IDI_ICON2: $listing"
+grep -q -- "--type=16 " <<<"$listing" || fail "no version block: $listing"
+
+manifest=$(wrestool -x --type=24 --name=1 "$exe")
+grep -q 'requestedExecutionLevel level="requireAdministrator"' <<<"$manifest" || fail "manifest does not ask for administrator rights"
+grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" || fail "manifest lacks Common Controls 6"
+
+for group in IDI_ICON1 IDI_ICON2; do
+    wrestool -x --type=14 --name="$group" -o "$work/$group.ico" "$exe"
+    sizes=$(icotool -l "$work/$group.ico" | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2x\3/' | sort -n | tr '\n' ' ')
+    [[ "$sizes" == "16x16x32 32x32x32 48x48x32 256x256x32 " ]] || fail "$group holds $sizes"
+    [[ $(grep -c $'\x89PNG' "$work/$group.ico") == 1 ]] || fail "$group: only the 256 x 256 image should be PNG"
+done
+
+wrestool -x --type=16 -o "$work/version.bin" "$exe"
+python3 - "$work/version.bin" <<'PYTHON' || fail "version block"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+fixed = data.index(struct.pack("<I", 0xFEEF04BD))
+ms, ls = struct.unpack_from("<II", data, fixed + 8)
+version = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+assert version == (1, 3, 29, 0), version
+text = data.decode("utf-16-le", errors="replace")
+for key, value in [("CompanyName", "Tessarove"), ("FileDescription", "QUIBOR Installer"),
+                   ("FileVersion", "1.3.29"), ("ProductName", "QUIBOR Installer"),
+                   ("ProductVersion", "1.3.29")]:
+    start = text.index(key + "\0")
+    found = text[start + len(key):].lstrip("\0").split("\0")[0]
+    assert found == value, (key, found)
+PYTHON
+
+echo "resources check passed"
