@@ -27,7 +27,7 @@ bool DatabaseQuibor::initialize()
     bool created = false;
 
     // Every failure rolls the one transaction back, so nothing this call
-    // created is left behind.
+    // created is left behind; the entry follows the rollback.
     auto fail = [this, &source] (const Query& query)
     {
         rollbackTransaction();
@@ -43,7 +43,12 @@ bool DatabaseQuibor::initialize()
         const Query create (*this, juce::String ("create table if not exists ") + settingsTable + settingsColumns);
 
         if (! create.ok)
-            return fail (create);
+        {
+            // Here the entry comes before the rollback (Part 3.2, step 2.2).
+            writeLog (create.error, source, { create.statement });
+            rollbackTransaction();
+            return false;
+        }
 
         const juce::String keys[] = { "db_version", "current_theme", "last_window_bounds",
                                       "last_window_scalefactor", "max_backups" };

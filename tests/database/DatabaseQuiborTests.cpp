@@ -172,6 +172,20 @@ TEST_F (ProductDatabase, AFailureInTheMiddleTableLeavesNoSettingsBehind)
     EXPECT_EQ (sqlitecheck::tables (dbFile), (std::vector<std::string> { "T", "_health_check" }));
 }
 
+TEST_F (ProductDatabase, AFailureCreatingSettingsLogsItsStatement)
+{
+    ASSERT_EQ (sqlitecheck::exec (dbFile, "create table T (x int); create index Settings on T (x);"), "");
+
+    DatabaseQuibor db (dbFile.getFullPathName());
+    EXPECT_FALSE (db.initialize());
+    EXPECT_FALSE (db.inTransaction);
+
+    EXPECT_EQ (logLines(), (std::vector<std::string> {
+        "there is already an index named Settings (DatabaseQuibor.initialize)",
+        "create table if not exists Settings (Name varchar(50) primary key, Value text null); (DatabaseQuibor.initialize)" }));
+    EXPECT_EQ (sqlitecheck::tables (dbFile), (std::vector<std::string> { "T", "_health_check" }));
+}
+
 TEST_F (ProductDatabase, AFailingDefaultRowLogsItsStatementAndLeavesNothing)
 {
     // A view named "Settings": the create is skipped ("if not exists"), the first insert fails.
