@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Drives the real installer through its wizard in a real window, as a person
+# would, in a fresh sandbox whose folder names hold an apostrophe, spaces and
+# non-ASCII letters; then checks what landed on disk.
+set -euo pipefail
+
+installer=$1
+screenshots=$2
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[[ -n "${DISPLAY:-}" ]] || fail "no X display; run through scripts/test"
+
+work=$(mktemp -d)
+pid=
+cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+mkdir -p "$screenshots"
+
+# Window coordinates of the wizard's controls.
+next=(448 462)
+cancel=(552 462)
+chooser=(549 275)
+# The chooser's file name box and its Open button.
+chooserFileBox=(308 437)
+chooserOpen=(544 476)
+
+sandbox() {
+    export QUIBOR_WINDOWS_ROOT="$1/Jörg's Windows" HOME="$1/home dir"
+    mkdir -p "$HOME"
+    maxFolder="$QUIBOR_WINDOWS_ROOT/Documents/Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect"
+    vst3Folder="$QUIBOR_WINDOWS_ROOT/Program Files/Common Files/VST3"
+    dataRoot="$QUIBOR_WINDOWS_ROOT/AppData/Roaming/Tessarove/Quibor"
+}
+
+start() {
+    "$installer" &
+    pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QUIBOR Installer$' | head -n 1) \
+        || fail "the wizard's window did not appear"
+    sleep 0.5
+}
+
+clickAt() {
+    local target=$1 x=$2 y=$3
+    xdotool mousemove --window "$target" "$x" "$y" click 1
+    sleep 0.5
+}
+
+shoot() {
+    import -window "$window" "$screenshots/$1.png" || fail "no screenshot $1"
+}
+
+expectEnd() {
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$1: the process did not end"
+    wait "$pid" || fail "$1: the process ended with status $?"
+    pid=
+}
+
+expectRunning() {
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "$1: the process ended"
+}
+
+setting() {
+    sqlite3 "$dataRoot/data/quibor.db" "SELECT Value FROM Settings WHERE Name = '$1';"
+}
+
+expectInstalled() {
+    local device=$1
+    [[ $(stat -c %s "$device/=(Quibor)=.amxd") == 233854 ]] || fail "device missing or of the wrong size"
+    [[ $(stat -c %s "$vst3Folder/Quibor.vst3") == 6379520 ]] || fail "plug-in missing or of the wrong size"
+    [[ $(stat -c %s "$dataRoot/help/Quibor_User_Manual_en.pdf") == 475816 ]] || fail "manual missing or of the wrong size"
+    for folder in log asset data theme help data/backup download; do
+        [[ -d "$dataRoot/$folder" ]] || fail "data folder $folder missing"
+    done
+    [[ $(sqlite3 "$dataRoot/data/quibor.db" 'pragma integrity_check;') == ok ]] || fail "database damaged"
+    [[ $(setting install_path_plugin) == "$vst3Folder" ]] || fail "install_path_plugin is '$(setting install_path_plugin)'"
+    [[ $(setting install_path_max) == "$device" ]] || fail "install_path_max is '$(setting install_path_max)'"
+    [[ -f "$dataRoot/data/backup/Quibor_1.bak" ]] || fail "first backup missing"
+    [[ $(cat "$dataRoot/data/last_backup_no.val") == 1 ]] || fail "backup number is not 1"
+}
+
+echo "happy path"
+sandbox "$work/happy"
+mkdir -p "$maxFolder"
+start
+shoot licence
+clickAt "$window" "${next[@]}"
+shoot options
+clickAt "$window" "${next[@]}"
+shoot finish
+expectInstalled "$maxFolder"
+clickAt "$window" "${cancel[@]}"
+expectEnd "Finish"
+
+echo "choosing the Max folder"
+sandbox "$work/chooser"
+start
+clickAt "$window" "${next[@]}"
+clickAt "$window" "${next[@]}"
+[[ -e "$vst3Folder/Quibor.vst3" ]] && fail "Install ran with a missing Max folder"
+shoot options-invalid
+chosen="$work/chooser/Live Sets/Jörg's Max Effects"
+mkdir -p "$chosen"
+clickAt "$window" "${chooser[@]}"
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Max Midi Effect Folder$' | head -n 1) \
+    || fail "the folder chooser did not appear"
+sleep 0.5
+clickAt "$dialog" "${chooserFileBox[@]}"
+xdotool type --delay 20 "$chosen"
+import -window "$dialog" "$screenshots/chooser.png" || true
+clickAt "$dialog" "${chooserOpen[@]}"
+sleep 1
+shoot options-chosen
+clickAt "$window" "${next[@]}"
+expectInstalled "$chosen"
+clickAt "$window" "${cancel[@]}"
+expectEnd "Finish after choosing"
+
+echo "cancelling"
+sandbox "$work/cancel"
+start
+clickAt "$window" "${cancel[@]}"
+question=$(timeout 10 xdotool search --sync --onlyvisible --name '^QUIBOR Installer$' | grep -v "^$window\$" | head -n 1) \
+    || fail "no question before cancelling"
+import -window "$question" "$screenshots/question.png" || true
+xdotool key --window "$question" Escape
+expectRunning "Cancel, No"
+clickAt "$window" "${cancel[@]}"
+question=$(timeout 10 xdotool search --sync --onlyvisible --name '^QUIBOR Installer$' | grep -v "^$window\$" | head -n 1) \
+    || fail "no question before cancelling again"
+xdotool key --window "$question" Return
+expectEnd "Cancel, Yes"
+
+echo "wizard checks passed"
