@@ -11,9 +11,8 @@ const char* const databaseHealthCheckCode =
 
 namespace
 {
-    // Flags of the open: SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE.
+    // Read-write, creating the file when it is missing.
     constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    static_assert (openFlags == 6, "the open flags of Part 3.1");
 
     // Carries the caller's callback through SQLite, so that an exception
     // thrown in it never unwinds through SQLite's C frames.

@@ -14,7 +14,7 @@ using DatabaseRowCallback = int (*) (void* context, int columnCount, char** valu
 */
 extern const char* const databaseHealthCheckCode;
 
-/** A thin wrapper around one SQLite connection to one database file (Part 3.1).
+/** A thin wrapper around one SQLite connection to one database file.
 
     Opens (and if need be creates) the file on construction and gives it its
     health-check table. Failures never leave as exceptions: operations report
@@ -77,7 +77,7 @@ public:
     /** True when sqlite_master lists a table of that name; false also when the query fails. */
     bool tableExists (const juce::String& table);
 
-    // Fields in the order of Part 3.1; readable by the owner.
+    // Readable by the owner.
     juce::String lastError;
     juce::String lastQuery;
     bool initialized = false;

@@ -44,7 +44,7 @@ bool DatabaseQuibor::initialize()
 
         if (! create.ok)
         {
-            // Here the entry comes before the rollback (Part 3.2, step 2.2).
+            // The failure is logged before the rollback can replace the error text.
             writeLog (create.error, source, { create.statement });
             rollbackTransaction();
             return false;

@@ -15,7 +15,7 @@ public:
     /** An upgrade step: takes the database, returns success. */
     using UpgradeStep = std::function<bool (Database&)>;
 
-    /** Opens (or creates) the file and gives it its health-check table (Part 3.1),
+    /** Opens (or creates) the file and gives it its health-check table,
         then registers the upgrade steps. Does not create the product tables.
     */
     explicit DatabaseQuibor (const juce::String& databasePath);

@@ -1,4 +1,4 @@
-// Settings access and backups of the product database (Part 3.3).
+// Settings access and backups of the product database.
 
 #include "DatabaseQuibor.h"
 
@@ -18,7 +18,7 @@ namespace
         const char* fallback; // empty: "none"
     };
 
-    // The settings keys of Part 3.2 with the text returned for an empty or missing value.
+    // The settings keys with the text returned for an empty or missing value.
     const KeyFallback keyFallbacks[] = {
         { "db_version",                           "1" },
         { "current_theme",                        "Default" },

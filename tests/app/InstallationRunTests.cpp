@@ -198,3 +198,24 @@ TEST_F (InstallationRun, AnIncompleteDataTreeLeavesTheDatabaseAlone)
     EXPECT_FALSE (Environment::lastErrorMessage.isEmpty());
     EXPECT_EQ (readBytes (userRoot().getChildFile ("data")), "a file where the data folder should be");
 }
+
+TEST_F (InstallationRun, ADatabaseThatFailsItsCheckIsLeftUntouchedAndTheRunStillSucceeds)
+{
+    ASSERT_TRUE (install());
+    ASSERT_EQ (sqlitecheck::exec (database(), "update _health_check set _code = 'tampered';"), "");
+    const auto before = readBytes (database());
+    const auto logFile = userRoot().getChildFile ("log/quibor.log");
+    ASSERT_TRUE (logFile.deleteFile());
+
+    settings.vst3Path = settings.vst3Path + "/Other VST3";
+    ASSERT_TRUE (juce::File (settings.vst3Path).createDirectory().wasOk());
+    EXPECT_TRUE (install());
+
+    EXPECT_EQ (readBytes (database()), before);
+    EXPECT_FALSE (backup (2).exists());
+    EXPECT_EQ (readBytes (numberFile()), "1");
+    EXPECT_EQ (logLinesOf (logFile), (std::vector<std::string> {
+        " (Database.checkIntegrity)",
+        "select _code from _health_check where _selector = 1; (Database.checkIntegrity)",
+        "checkIntegrity failed (DatabaseQuibor.createBackup)" }));
+}

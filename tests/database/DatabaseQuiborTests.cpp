@@ -1,4 +1,4 @@
-// Part 3.2: the product schema, its default rows and the version-2 step.
+// The product schema, its default rows and the version-2 step.
 
 #include "DatabaseTestSupport.h"
 

@@ -120,9 +120,14 @@ void DatabaseSandbox::SetUp()
 
 std::vector<std::string> DatabaseSandbox::logLines() const
 {
+    return logLinesOf (logFile);
+}
+
+std::vector<std::string> logLinesOf (const juce::File& logFile)
+{
     const std::regex layout (R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\|\.\.0000\|\+\+\|(.*))");
     std::vector<std::string> lines;
-    const auto content = readBytes (logFile);
+    const auto content = Sandbox::readBytes (logFile);
     size_t start = 0;
 
     while (start < content.size())

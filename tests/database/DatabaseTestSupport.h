@@ -32,6 +32,9 @@ namespace sqlitecheck
     bool integrityOk (const juce::File& file);
 }
 
+/** The lines of a log file, each reduced to "text (source)" after checking its layout. */
+std::vector<std::string> logLinesOf (const juce::File& logFile);
+
 /** A sandbox with a data folder, a backup folder and a log folder. */
 class DatabaseSandbox : public Sandbox
 {

@@ -1,4 +1,4 @@
-// Part 3.1: the database wrapper.
+// The database wrapper.
 
 #include "DatabaseTestSupport.h"
 

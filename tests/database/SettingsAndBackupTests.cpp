@@ -1,4 +1,4 @@
-// Part 3.3: settings access and the rotating backup.
+// Settings access and the rotating backup.
 
 #include "DatabaseTestSupport.h"
 

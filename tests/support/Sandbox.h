@@ -14,6 +14,13 @@
 */
 class Sandbox : public testing::Test
 {
+public:
+    /** Writes a file with the given text, creating its folder. */
+    static void writeFile (const juce::File& file, const juce::String& text);
+
+    /** The file's bytes, for exact comparisons. */
+    static std::string readBytes (const juce::File& file);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -23,12 +30,6 @@ protected:
 
     /** A folder of the sandbox for the test's own files. */
     juce::File scratch;
-
-    /** Writes a file with the given text, creating its folder. */
-    static void writeFile (const juce::File& file, const juce::String& text);
-
-    /** The file's bytes, for exact comparisons. */
-    static std::string readBytes (const juce::File& file);
 
 private:
     void isolateKnownFolders();
