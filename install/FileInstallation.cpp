@@ -65,12 +65,23 @@ namespace
         if (out.failedToOpen())
             throw string_exception ("Failed to open");
 
-        out.write (BinaryData::Quibor_User_Manual_en_pdf, (size_t) BinaryData::Quibor_User_Manual_en_pdfSize);
+        const auto written = out.write (BinaryData::Quibor_User_Manual_en_pdf, (size_t) BinaryData::Quibor_User_Manual_en_pdfSize);
         out.flush();
 
         // A full disk would otherwise leave a truncated manual behind a reported success.
-        if (out.getStatus().failed())
-            throw string_exception (out.getStatus().getErrorMessage());
+        if (! written || out.getStatus().failed())
+            throw string_exception ("Failed to write");
+    }
+
+    void expectUnpackedInFull (const juce::ZipFile& zip, const juce::File& folder)
+    {
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+        {
+            const auto* entry = zip.getEntry (i);
+
+            if (! entry->filename.endsWithChar ('/') && folder.getChildFile (entry->filename).getSize() != entry->uncompressedSize)
+                throw string_exception ("Failed to write");
+        }
     }
 }
 
@@ -111,9 +122,12 @@ void extractArchive (const juce::File& target, const void* data, size_t size)
     juce::MemoryInputStream stream (data, size, false);
     juce::ZipFile zip (stream);
 
-    // Reporting success with the file missing would send the user off without it.
+    // Reporting success with the file missing or cut short (the unpacking does
+    // not look at its writes) would send the user off without a working copy.
     const auto result = zip.uncompressTo (target.getParentDirectory(), true);
 
     if (result.failed())
         throw string_exception (result.getErrorMessage());
+
+    expectUnpackedInFull (zip, target.getParentDirectory());
 }

@@ -1,3 +1,5 @@
+#include "FileSizeLimit.h"
+
 #include "app/string_exception.h"
 #include "install/FileInstallation.h"
 #include "resources/BinaryData.h"
@@ -172,6 +174,32 @@ namespace
                                        public testing::WithParamInterface<InstallCase>
     {
     };
+
+    // Room for the device, not for the plug-in or the manual.
+    constexpr juce::int64 roomOnDisk = 300000;
+
+    struct DiskFullCase
+    {
+        const char* name;
+        int fullFromProgress;
+        juce::File (*cutShort) (const Layout&);
+        std::vector<int> progress;
+    };
+
+    std::ostream& operator<< (std::ostream& stream, const DiskFullCase& diskFullCase)
+    {
+        return stream << diskFullCase.name;
+    }
+
+    const DiskFullCase diskFullCases[] = {
+        { "plugin", 0, [] (const Layout& l) { return l.plugin(); }, { 25, 50 } },
+        { "manual", 75, [] (const Layout& l) { return l.manual(); }, { 25, 50, 75 } },
+    };
+
+    class FileInstallationOnAFullDisk : public FileInstallation,
+                                        public testing::WithParamInterface<DiskFullCase>
+    {
+    };
 }
 
 TEST_P (FileInstallationSituations, LeavesTheFilesAndReportsAsExpected)
@@ -247,3 +275,29 @@ TEST_F (FileInstallation, ExtractingOntoAReadOnlyFileIsRefused)
 
     EXPECT_EQ (readBytes (layout.device()), earlierCopy.toStdString());
 }
+
+TEST_P (FileInstallationOnAFullDisk, ReportsAFileCutShortInsteadOfSuccess)
+{
+    const auto& param = GetParam();
+    std::unique_ptr<FileSizeLimit> limit;
+
+    auto fillDiskAt = [&] (int percent)
+    {
+        if (percent == param.fullFromProgress)
+            limit = std::make_unique<FileSizeLimit> (roomOnDisk);
+    };
+
+    fillDiskAt (0);
+    if (limit != nullptr && ! limit->isActive())
+        GTEST_SKIP() << "the system cannot limit file sizes";
+
+    std::vector<int> reported;
+    const auto failure = install ([&] (int percent) { reported.push_back (percent); fillDiskAt (percent); });
+    limit.reset();
+
+    EXPECT_EQ (failure, "Couldn't copy new file:\n" + param.cutShort (layout).getFullPathName() + "\n\nReason:\nFailed to write");
+    EXPECT_EQ (reported, param.progress);
+    EXPECT_EQ (layout.device().getSize(), 233854);
+}
+
+INSTANTIATE_TEST_SUITE_P (Install, FileInstallationOnAFullDisk, testing::ValuesIn (diskFullCases));

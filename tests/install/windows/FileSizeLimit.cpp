@@ -1,0 +1,13 @@
+#include "../FileSizeLimit.h"
+
+// Windows has no per-process limit on file sizes.
+FileSizeLimit::FileSizeLimit (juce::int64)
+{
+}
+
+FileSizeLimit::~FileSizeLimit() = default;
+
+bool FileSizeLimit::isActive() const
+{
+    return active;
+}
