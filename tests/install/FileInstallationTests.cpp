@@ -278,6 +278,9 @@ TEST_F (FileInstallation, ExtractingOntoAReadOnlyFileIsRefused)
 
 TEST_P (FileInstallationOnAFullDisk, ReportsAFileCutShortInsteadOfSuccess)
 {
+    if (! FileSizeLimit::isAvailable())
+        GTEST_SKIP() << "the system cannot limit file sizes";
+
     const auto& param = GetParam();
     std::unique_ptr<FileSizeLimit> limit;
 
@@ -288,8 +291,6 @@ TEST_P (FileInstallationOnAFullDisk, ReportsAFileCutShortInsteadOfSuccess)
     };
 
     fillDiskAt (0);
-    if (limit != nullptr && ! limit->isActive())
-        GTEST_SKIP() << "the system cannot limit file sizes";
 
     std::vector<int> reported;
     const auto failure = install ([&] (int percent) { reported.push_back (percent); fillDiskAt (percent); });

@@ -3,8 +3,7 @@
 #include <juce_core/juce_core.h>
 
 /** While it lives, files that the test process writes cannot grow beyond a
-    size, as when the disk is full. Where the system offers no such limit,
-    isActive is false and the test skips itself.
+    size, as when the disk is full. Not every system offers such a limit.
 */
 class FileSizeLimit
 {
@@ -12,7 +11,7 @@ public:
     explicit FileSizeLimit (juce::int64 bytes);
     ~FileSizeLimit();
 
-    bool isActive() const;
+    static bool isAvailable();
 
 private:
     bool active = false;

@@ -28,7 +28,7 @@ FileSizeLimit::~FileSizeLimit()
     ::setrlimit (RLIMIT_FSIZE, &limit);
 }
 
-bool FileSizeLimit::isActive() const
+bool FileSizeLimit::isAvailable()
 {
-    return active;
+    return true;
 }

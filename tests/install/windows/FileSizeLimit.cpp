@@ -7,7 +7,7 @@ FileSizeLimit::FileSizeLimit (juce::int64)
 
 FileSizeLimit::~FileSizeLimit() = default;
 
-bool FileSizeLimit::isActive() const
+bool FileSizeLimit::isAvailable()
 {
-    return active;
+    return false;
 }
