@@ -8,9 +8,6 @@
 set(QUIBOR_WINE_DIR "${CMAKE_BINARY_DIR}/wine" CACHE PATH
     "Folder with the tests' Wine prefix and their scratch home")
 
-find_program(QUIBOR_WINEBOOT wineboot)
-find_program(QUIBOR_WINESERVER wineserver)
-
 # Mono and Gecko are left out: nothing here needs .NET or a browser, and
 # Wine would otherwise offer to install them.
 set(QUIBOR_WINE_ENVIRONMENT
@@ -24,11 +21,9 @@ function(quibor_add_wine_tests target)
 
     # Wine makes the prefix on first use; tests running in parallel must not
     # all try at once.
-    add_test(NAME wine.prefix
-        COMMAND sh -c "mkdir -p \"$HOME\" && exec \"$0\" --init" "${QUIBOR_WINEBOOT}")
-    add_test(NAME wine.stop
-        COMMAND "${QUIBOR_WINESERVER}" --kill)
-    set_tests_properties(wine.prefix PROPERTIES
+    add_test(NAME wine.start COMMAND bash "${CMAKE_SOURCE_DIR}/cmake/QuiborWineSession.sh" start)
+    add_test(NAME wine.stop COMMAND bash "${CMAKE_SOURCE_DIR}/cmake/QuiborWineSession.sh" stop)
+    set_tests_properties(wine.start PROPERTIES
         FIXTURES_SETUP wine ENVIRONMENT "${environment}" TIMEOUT 300)
     set_tests_properties(wine.stop PROPERTIES
         FIXTURES_CLEANUP wine ENVIRONMENT "${environment}")
@@ -58,8 +53,11 @@ function(quibor_add_wine_tests target)
         endforeach()
     endforeach()
 
+    # The tests share the prefix's known folders, which the sandbox clears,
+    # and one X display, where some look for the installer's window: one at a
+    # time, then.
     if(names)
         set_tests_properties(${names} PROPERTIES
-            FIXTURES_REQUIRED wine ENVIRONMENT "${environment}" TIMEOUT 120)
+            FIXTURES_REQUIRED wine RESOURCE_LOCK wine ENVIRONMENT "${environment}" TIMEOUT 120)
     endif()
 endfunction()

@@ -24,7 +24,7 @@ grep -q -- "--type=14 --name='IDI_ICON1'" <<<"$listing" || fail "no icon group I
 grep -q -- "--type=14 --name='IDI_ICON2'" <<<"$listing" || fail "no icon group IDI_ICON2: $listing"
 grep -q -- "--type=16 " <<<"$listing" || fail "no version block: $listing"
 
-manifest=$(wrestool -x --type=24 --name=1 "$exe")
+manifest=$(wrestool -x --raw --type=24 --name=1 "$exe")
 grep -q 'requestedExecutionLevel level="requireAdministrator"' <<<"$manifest" || fail "manifest does not ask for administrator rights"
 grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" || fail "manifest lacks Common Controls 6"
 
@@ -35,7 +35,7 @@ for group in IDI_ICON1 IDI_ICON2; do
     [[ $(grep -c $'\x89PNG' "$work/$group.ico") == 1 ]] || fail "$group: only the 256 x 256 image should be PNG"
 done
 
-wrestool -x --type=16 -o "$work/version.bin" "$exe"
+wrestool -x --raw --type=16 -o "$work/version.bin" "$exe"
 python3 - "$work/version.bin" <<'PYTHON' || fail "version block"
 import struct, sys
 data = open(sys.argv[1], "rb").read()

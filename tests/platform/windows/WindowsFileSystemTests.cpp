@@ -47,12 +47,14 @@ TEST_P (WindowsFileAttributes, FollowTheMarksWindowsSet)
     const auto path = scratch.getChildFile ("entry");
 
     if (param.folder)
+    {
         ASSERT_TRUE (path.createDirectory().wasOk());
+    }
     else
+    {
         writeFile (path, "content");
-
-    if (! param.folder)
         ASSERT_TRUE (::SetFileAttributesW (path.getFullPathName().toWideCharPointer(), param.attributes));
+    }
 
     EXPECT_TRUE (FileSystem::exists (path));
     EXPECT_EQ (FileSystem::isFile (path), param.isFile);

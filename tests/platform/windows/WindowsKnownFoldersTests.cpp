@@ -32,7 +32,7 @@ namespace
         if (FAILED (::SHGetKnownFolderPath (id, 0, nullptr, &path)))
             return {};
 
-        const juce::File folder (juce::String (path));
+        const juce::File folder { juce::String (path) };
         ::CoTaskMemFree (path);
         return folder;
     }
