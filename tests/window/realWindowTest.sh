@@ -23,10 +23,10 @@ mkdir -p "$HOME"
 "$installer" &
 pid=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QUIBOR Installer$' | head -n 1) \
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^QUIBOR Installer$' | head -n 1) \
     || fail "no window titled \"QUIBOR Installer\" appeared"
 
-count=$(xdotool search --onlyvisible --name '^QUIBOR Installer$' | wc -l)
+count=$(xdotool search --onlyvisible --pid "$pid" --name '^QUIBOR Installer$' | wc -l)
 [[ "$count" == 1 ]] || fail "expected one window, found $count"
 
 info=$(xwininfo -id "$window")

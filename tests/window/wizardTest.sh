@@ -33,11 +33,26 @@ sandbox() {
     dataRoot="$QUIBOR_WINDOWS_ROOT/AppData/Roaming/Tessarove/Quibor"
 }
 
+# A visible window of our process with the given title, other than the one
+# named by the second argument; waits up to 30 seconds for it.
+waitForWindow() {
+    local title=$1 other=${2:-none}
+    for _ in $(seq 1 300); do
+        local found
+        found=$(xdotool search --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null | grep -v "^$other\$" | head -n 1 || true)
+        if [[ -n "$found" ]]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 start() {
     "$installer" &
     pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QUIBOR Installer$' | head -n 1) \
-        || fail "the wizard's window did not appear"
+    window=$(waitForWindow "QUIBOR Installer") || fail "the wizard's window did not appear"
     sleep 0.5
 }
 
@@ -108,7 +123,7 @@ shoot options-invalid
 chosen="$work/chooser/Live Sets/Jörg's Max Effects"
 mkdir -p "$chosen"
 clickAt "$window" "${chooser[@]}"
-dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Max Midi Effect Folder$' | head -n 1) \
+dialog=$(waitForWindow "Max Midi Effect Folder") \
     || fail "the folder chooser did not appear"
 sleep 0.5
 clickAt "$dialog" "${chooserFileBox[@]}"
@@ -126,14 +141,12 @@ echo "cancelling"
 sandbox "$work/cancel"
 start
 clickAt "$window" "${cancel[@]}"
-question=$(timeout 10 xdotool search --sync --onlyvisible --name '^QUIBOR Installer$' | grep -v "^$window\$" | head -n 1) \
-    || fail "no question before cancelling"
+question=$(waitForWindow "QUIBOR Installer" "$window") || fail "no question before cancelling"
 import -window "$question" "$screenshots/question.png" || true
 xdotool key --window "$question" Escape
 expectRunning "Cancel, No"
 clickAt "$window" "${cancel[@]}"
-question=$(timeout 10 xdotool search --sync --onlyvisible --name '^QUIBOR Installer$' | grep -v "^$window\$" | head -n 1) \
-    || fail "no question before cancelling again"
+question=$(waitForWindow "QUIBOR Installer" "$window") || fail "no question before cancelling again"
 xdotool key --window "$question" Return
 expectEnd "Cancel, Yes"
 
