@@ -20,11 +20,20 @@ trap cleanup EXIT
 wine "$installer" &
 pid=$!
 
-# Wine's first start in a prefix takes a while.
-window=$(timeout 90 xdotool search --sync --onlyvisible --name '^QUIBOR Installer$' | head -n 1) \
-    || fail "no window titled \"QUIBOR Installer\" appeared"
+# Wine creates and destroys helper windows while it starts; a search that
+# meets one of them as it goes fails, so the search is simply repeated.
+findWindows() { xdotool search --onlyvisible --name '^QUIBOR Installer$' 2>/dev/null || true; }
 
-count=$(xdotool search --onlyvisible --name '^QUIBOR Installer$' | wc -l)
+window=
+for _ in $(seq 1 450); do
+    window=$(findWindows | head -n 1)
+    [[ -n "$window" ]] && break
+    kill -0 "$pid" 2>/dev/null || fail "the installer ended before showing its window"
+    sleep 0.2
+done
+[[ -n "$window" ]] || fail "no window titled \"QUIBOR Installer\" appeared"
+
+count=$(findWindows | wc -l)
 [[ "$count" == 1 ]] || fail "expected one window, found $count"
 
 info=$(xwininfo -id "$window")
