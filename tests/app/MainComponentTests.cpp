@@ -3,6 +3,7 @@
 #include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
 #include "support/Sandbox.h"
+#include "support/ShownQuestion.h"
 #include "ui/Pixels.h"
 #include "ui/Theme.h"
 #include "ui/UITabOptions.h"
@@ -51,26 +52,14 @@ namespace
     private:
         void timerCallback() override
         {
-            auto* modal = juce::Component::getCurrentlyModalComponent();
+            ShownQuestion seen;
 
-            if (modal == nullptr)
+            if (! ShownQuestion::answer (buttonText, seen))
                 return;
 
             ++timesShown;
-
-            seenTitle = modal->getName();
-            seenButtons.clear();
-
-            for (auto* child : modal->getChildren())
-            {
-                if (auto* button = dynamic_cast<juce::Button*> (child))
-                {
-                    seenButtons.add (button->getButtonText());
-
-                    if (button->getButtonText() == buttonText)
-                        button->triggerClick();
-                }
-            }
+            seenTitle = seen.title;
+            seenButtons = seen.buttons;
         }
 
         juce::String buttonText;
