@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace ProcessRunner
+{
+    /** Starts a program found on PATH; the child gets the current environment. */
+    pid_t start (const std::vector<std::string>& arguments);
+
+    /** True once the child has ended; it stays to be waited for. */
+    bool hasEnded (pid_t child);
+
+    /** Waits for the child's end; throws unless it exited with status 0.
+        Returns its peak resident memory in bytes.
+    */
+    long finish (pid_t child);
+
+    /** Runs a program to its end; throws unless it exited with status 0. */
+    void run (const std::vector<std::string>& arguments);
+}

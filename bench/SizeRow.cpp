@@ -1,0 +1,13 @@
+#include "Benchmarks.h"
+
+#include "Harness.h"
+
+void printSizeRow (const std::string& target, long executable, long payload, long minimalWindow)
+{
+    constexpr long allowedOwn = 1024L * 1024;
+    const auto own = executable - payload - minimalWindow;
+
+    Table::printRow ("Size, " + target + " (stripped)", Table::megabytes ((double) executable),
+                     Table::megabytes ((double) payload) + " + " + Table::megabytes ((double) minimalWindow) + " (payload + window)",
+                     "+ " + Table::megabytes ((double) own), "<= + 1 MB", Table::verdict (own <= allowedOwn));
+}
