@@ -10,7 +10,7 @@ set -euo pipefail
 
 case $1 in
     start)
-        mkdir -p "$HOME"
+        mkdir -p "$HOME" "$WINEPREFIX"
         log="$(dirname "$WINEPREFIX")/session.log"
         wineserver --persistent </dev/null >"$log" 2>&1
         wineboot --init </dev/null >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }
