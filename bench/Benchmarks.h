@@ -8,4 +8,5 @@
 void runFileBenchmarks (const juce::File& workFolder);
 void runDatabaseBenchmarks (const juce::File& workFolder);
 void runWindowBenchmarks (const std::string& installer, const std::string& minimalWindow, const juce::File& workFolder);
-void printSizeRow (const std::string& target, long executable, long payload, long minimalWindow);
+/** SQLite counts apart where it is linked statically: the installer needs it, the window does not. */
+void printSizeRow (const std::string& target, long executable, long payload, long minimalWindow, long staticLibraries);

@@ -51,13 +51,13 @@ std::vector<double> Harness::compare (const std::vector<Side>& sides, int rounds
 void Table::printHeader()
 {
     printRow ("Measure", "Installer", "Reference", "Comparison", "Target", "Met");
-    std::printf ("%s\n", std::string (130, '-').c_str());
+    std::printf ("%s\n", std::string (140, '-').c_str());
 }
 
 void Table::printRow (const std::string& measure, const std::string& ours, const std::string& reference,
                       const std::string& comparison, const std::string& target, const std::string& met)
 {
-    std::printf ("%-44s %-14s %-32s %-14s %-16s %s\n", measure.c_str(), ours.c_str(), reference.c_str(),
+    std::printf ("%-44s %-10s %-54s %-12s %-12s %s\n", measure.c_str(), ours.c_str(), reference.c_str(),
                  comparison.c_str(), target.c_str(), met.c_str());
     std::fflush (stdout);
 }

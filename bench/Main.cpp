@@ -15,7 +15,7 @@ namespace
         std::fprintf (stderr,
                       "usage: quibor_bench run INSTALLER MINIMAL_WINDOW WORK_FOLDER\n"
                       "       quibor_bench header\n"
-                      "       quibor_bench size TARGET EXECUTABLE_BYTES PAYLOAD_BYTES MINIMAL_WINDOW_BYTES\n");
+                      "       quibor_bench size TARGET EXECUTABLE_BYTES PAYLOAD_BYTES MINIMAL_WINDOW_BYTES SQLITE_BYTES\n");
         return 2;
     }
 
@@ -40,8 +40,8 @@ int main (int argc, char** argv)
             runAll (argv[2], argv[3], juce::File (juce::String::fromUTF8 (argv[4])));
         else if (command == "header" && argc == 2)
             Table::printHeader();
-        else if (command == "size" && argc == 6)
-            printSizeRow (argv[2], std::atol (argv[3]), std::atol (argv[4]), std::atol (argv[5]));
+        else if (command == "size" && argc == 7)
+            printSizeRow (argv[2], std::atol (argv[3]), std::atol (argv[4]), std::atol (argv[5]), std::atol (argv[6]));
         else
             return usage();
     }

@@ -1,10 +1,10 @@
 #include "ProcessRunner.h"
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -32,20 +32,28 @@ bool ProcessRunner::hasEnded (pid_t child)
     return waitid (P_PID, (id_t) child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
 }
 
-long ProcessRunner::finish (pid_t child)
+void ProcessRunner::finish (pid_t child)
 {
     int status = 0;
-    rusage usage {};
 
-    while (wait4 (child, &status, 0, &usage) < 0)
+    while (waitpid (child, &status, 0) < 0)
         if (errno != EINTR)
-            throw std::runtime_error ("wait4 failed");
+            throw std::runtime_error ("waitpid failed");
 
     if (! WIFEXITED (status) || WEXITSTATUS (status) != 0)
         throw std::runtime_error ("a child process failed");
+}
 
-    // Linux counts ru_maxrss in kilobytes.
-    return usage.ru_maxrss * 1024L;
+long ProcessRunner::peakResidentMemory (pid_t child)
+{
+    std::ifstream status ("/proc/" + std::to_string (child) + "/status");
+    std::string line;
+
+    while (std::getline (status, line))
+        if (line.rfind ("VmHWM:", 0) == 0)
+            return std::stol (line.substr (6)) * 1024L;
+
+    throw std::runtime_error ("no peak memory for a child process");
 }
 
 void ProcessRunner::run (const std::vector<std::string>& arguments)

@@ -13,10 +13,13 @@ namespace ProcessRunner
     /** True once the child has ended; it stays to be waited for. */
     bool hasEnded (pid_t child);
 
-    /** Waits for the child's end; throws unless it exited with status 0.
-        Returns its peak resident memory in bytes.
+    /** Waits for the child's end; throws unless it exited with status 0. */
+    void finish (pid_t child);
+
+    /** The running child's peak resident memory so far, in bytes. Not the
+        rusage of its end: a child started by vfork inherits the starter's peak.
     */
-    long finish (pid_t child);
+    long peakResidentMemory (pid_t child);
 
     /** Runs a program to its end; throws unless it exited with status 0. */
     void run (const std::vector<std::string>& arguments);

@@ -65,7 +65,7 @@ namespace
         /** Asks the window to close, as a window manager's close button does, until its
             process has ended: a request that comes while it is still starting is lost.
         */
-        long closeAndFinish (Window window, pid_t child)
+        void closeAndFinish (Window window, pid_t child)
         {
             for (int i = 0; i < 100 && ! ProcessRunner::hasEnded (child); ++i)
             {
@@ -73,7 +73,7 @@ namespace
                 pollEnd (child);
             }
 
-            return ProcessRunner::finish (child);
+            ProcessRunner::finish (child);
         }
 
     private:
@@ -180,7 +180,8 @@ namespace
         else
             pause (1500);
 
-        const auto peak = display.closeAndFinish (window, child);
+        const auto peak = ProcessRunner::peakResidentMemory (child);
+        display.closeAndFinish (window, child);
         sandbox.remove();
         return peak;
     }
