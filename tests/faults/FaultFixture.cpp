@@ -1,0 +1,60 @@
+#include "FaultFixture.h"
+
+#include "app/InstallationRun.h"
+#include "database/DatabaseTestSupport.h"
+#include "environment/Environment.h"
+#include "install/InstallLocations.h"
+
+void FaultRun::SetUp()
+{
+    Sandbox::SetUp();
+    maxFolder = defaultMaxFolder();
+    ASSERT_TRUE (maxFolder.createDirectory().wasOk());
+    initDefaults (settings);
+}
+
+bool FaultRun::install()
+{
+    settings.installSucceeded = runInstallation (settings);
+
+    if (settings.installSucceeded)
+        updateDatabase (settings);
+
+    return settings.installSucceeded;
+}
+
+void FaultRun::chooseOtherFolders()
+{
+    const auto vst3 = juce::File (settings.vst3Path).getChildFile ("Other VST3");
+    const auto max = scratch.getChildFile ("Other Library/Max MIDI Effect");
+    ASSERT_TRUE (vst3.createDirectory().wasOk());
+    ASSERT_TRUE (max.createDirectory().wasOk());
+    settings.vst3Path = vst3.getFullPathName();
+    settings.maxPath = max.getFullPathName();
+}
+
+juce::File FaultRun::userRoot()   { return Environment::userDataLocation(); }
+juce::File FaultRun::database()   { return userRoot().getChildFile ("data/quibor.db"); }
+juce::File FaultRun::numberFile() { return userRoot().getChildFile ("data/last_backup_no.val"); }
+juce::File FaultRun::logFile()    { return userRoot().getChildFile ("log/quibor.log"); }
+
+juce::File FaultRun::backup (int number)
+{
+    return userRoot().getChildFile ("data/backup/Quibor_" + juce::String (number) + ".bak");
+}
+
+std::string FaultRun::setting (const char* key)
+{
+    return sqlitecheck::scalar (database(), std::string ("SELECT Value FROM Settings WHERE Name = '") + key + "';");
+}
+
+void FaultRun::expectBackupsSound()
+{
+    const auto number = readBytes (numberFile());
+    ASSERT_FALSE (number.empty());
+    EXPECT_EQ (number.find_first_not_of ("0123456789"), std::string::npos) << number;
+    EXPECT_TRUE (backup (std::stoi (number)).existsAsFile()) << number;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (userRoot().getChildFile ("data/backup"), false, "*.bak"))
+        EXPECT_TRUE (sqlitecheck::integrityOk (entry.getFile())) << entry.getFile().getFileName();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/InstallSettings.h"
+#include "support/Sandbox.h"
+
+#include <string>
+
+/** A clean profile with a Max folder and the defaults the options page shows;
+    `install` does what the Install button does.
+*/
+class FaultRun : public Sandbox
+{
+protected:
+    void SetUp() override;
+
+    bool install();
+
+    /** Other VST3 and Max folders, so that a later run has something new to record. */
+    void chooseOtherFolders();
+
+    static juce::File userRoot();
+    static juce::File database();
+    static juce::File backup (int number);
+    static juce::File numberFile();
+    static juce::File logFile();
+
+    static std::string setting (const char* key);
+
+    /** Every backup in the folder passes SQLite's check, and the number file holds one of them. */
+    static void expectBackupsSound();
+
+    InstallSettings settings;
+    juce::File maxFolder;
+};

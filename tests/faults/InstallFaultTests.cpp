@@ -1,0 +1,255 @@
+#include "FaultFixture.h"
+#include "app/InstallationRun.h"
+#include "database/DatabaseTestSupport.h"
+#include "environment/Environment.h"
+#include "install/InstallLocations.h"
+
+#include <functional>
+#include <map>
+#include <ostream>
+
+namespace
+{
+    bool onWindows()
+    {
+        return (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) != 0;
+    }
+
+    struct PathCase
+    {
+        const char* name;
+        juce::String folderName;
+        bool windowsMayRefuse;
+    };
+
+    juce::String longFolderName()
+    {
+        juce::StringArray parts;
+
+        for (int i = 0; i < 12; ++i)
+            parts.add ("a rather long folder name " + juce::String (i));
+
+        return parts.joinIntoString ("/");
+    }
+
+    const PathCase pathCases[] = {
+        { "Apostrophe", "Bob's Library", false },
+        { "DoubleQuotes", "The \"Live\" Library", true },
+        { "Spaces", "  spaced   out  ", true },
+        { "NonAscii", juce::String (juce::CharPointer_UTF8 ("Bibliothe\xcc\x80que \xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac")), false },
+        { "SqlFragment", "x'); DROP TABLE Settings;--", false },
+        { "LongerThan260", longFolderName(), true },
+    };
+
+    void PrintTo (const PathCase& c, std::ostream* out) { *out << c.name; }
+
+    class OddFolderName : public FaultRun,
+                          public testing::WithParamInterface<PathCase>
+    {
+    };
+}
+
+TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE (install());
+    const auto databaseBefore = readBytes (database());
+    const auto tablesBefore = sqlitecheck::tables (database());
+
+    const auto oddMax = scratch.getChildFile (c.folderName).getChildFile ("Max MIDI Effect");
+    const auto oddVst3 = scratch.getChildFile (c.folderName).getChildFile ("VST3");
+    const auto created = oddMax.createDirectory().wasOk() && oddMax.isDirectory();
+    settings.maxPath = oddMax.getFullPathName();
+    settings.vst3Path = oddVst3.getFullPathName();
+
+    if (! (onWindows() && c.windowsMayRefuse))
+    {
+        ASSERT_TRUE (created);
+    }
+
+    if (install())
+    {
+        EXPECT_TRUE (oddMax.getChildFile ("=(Quibor)=.amxd").existsAsFile());
+        EXPECT_TRUE (oddVst3.getChildFile ("Quibor.vst3").exists());
+        EXPECT_EQ (setting ("install_path_max"), settings.maxPath.toStdString());
+        EXPECT_EQ (setting ("install_path_plugin"), settings.vst3Path.toStdString());
+        EXPECT_EQ (sqlitecheck::tables (database()), tablesBefore);
+
+        Environment::reset();
+        InstallSettings proposed;
+        initDefaults (proposed);
+        EXPECT_EQ (proposed.maxPath, settings.maxPath);
+    }
+    else
+    {
+        EXPECT_TRUE (onWindows() && c.windowsMayRefuse) << settings.errorMessage;
+        EXPECT_TRUE (settings.errorMessage.startsWith ("No valid") || settings.errorMessage.startsWith ("Couldn't"))
+            << settings.errorMessage;
+        EXPECT_EQ (readBytes (database()), databaseBefore);
+    }
+
+    expectBackupsSound();
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, OddFolderName, testing::ValuesIn (pathCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+    /** Where a product file goes, by the fixture's settings. */
+    enum class Place { device, plugIn, manual, maxFolder };
+
+    struct InTheWayCase
+    {
+        const char* name;
+        Place place;
+        std::function<void (const juce::File&)> obstruct;
+        juce::String (*expectedError) (const juce::File&);
+    };
+
+    void readOnlyFile (const juce::File& file)
+    {
+        Sandbox::writeFile (file, "the user's own copy");
+        ASSERT_TRUE (file.setReadOnly (true, false));
+    }
+
+    void folderWithContent (const juce::File& file)
+    {
+        Sandbox::writeFile (file.getChildFile ("keep.txt"), "the user's own file");
+    }
+
+    void removeFolder (const juce::File& folder)
+    {
+        ASSERT_TRUE (folder.deleteRecursively());
+    }
+
+    juce::String cannotDelete (const juce::File& file) { return "Couldn't delete existing file:\n" + file.getFullPathName(); }
+    juce::String noMaxFolder (const juce::File& folder) { return "No valid Ableton User Library path:\n\n" + folder.getFullPathName(); }
+
+    juce::String cannotCopy (const juce::File& file)
+    {
+        return "Couldn't copy new file:\n" + file.getFullPathName() + "\n\nReason:\n";
+    }
+
+    const InTheWayCase inTheWayCases[] = {
+        { "ReadOnlyDevice", Place::device, readOnlyFile, cannotDelete },
+        { "ReadOnlyPlugIn", Place::plugIn, readOnlyFile, cannotDelete },
+        { "ReadOnlyManual", Place::manual, readOnlyFile, cannotDelete },
+        { "FolderForTheDevice", Place::device, folderWithContent, cannotCopy },
+        { "FolderForTheManual", Place::manual, folderWithContent, cannotCopy },
+        { "MissingMaxFolder", Place::maxFolder, removeFolder, noMaxFolder },
+    };
+
+    void PrintTo (const InTheWayCase& c, std::ostream* out) { *out << c.name; }
+
+    class FileInTheWay : public FaultRun,
+                         public testing::WithParamInterface<InTheWayCase>
+    {
+    protected:
+        juce::File placeOf (Place place) const
+        {
+            switch (place)
+            {
+                case Place::device:    return maxFolder.getChildFile ("=(Quibor)=.amxd");
+                case Place::plugIn:    return juce::File (settings.vst3Path).getChildFile ("Quibor.vst3");
+                case Place::manual:    return juce::File (settings.dataPath).getChildFile ("help/Quibor_User_Manual_en.pdf");
+                case Place::maxFolder: return maxFolder;
+            }
+
+            return {};
+        }
+
+        /** Every file under the sandbox but the log. */
+        std::map<juce::String, std::string> userFiles() const
+        {
+            std::map<juce::String, std::string> files;
+
+            for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFiles))
+                if (entry.getFile().getFileName() != "quibor.log")
+                    files[entry.getFile().getFullPathName()] = readBytes (entry.getFile());
+
+            return files;
+        }
+    };
+}
+
+TEST_P (FileInTheWay, StopsTheRunWithItsTextAndKeepsTheUsersFiles)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE (install());
+
+    const auto target = placeOf (c.place);
+    ASSERT_TRUE (target.deleteRecursively());
+    c.obstruct (target);
+    const auto before = userFiles();
+
+    // The options page was left with these settings; the obstruction came later.
+    EXPECT_FALSE (install());
+    EXPECT_TRUE (settings.errorMessage.startsWith (c.expectedError (target))) << settings.errorMessage;
+
+    // What the run rewrote before it stopped has the bytes it had before.
+    EXPECT_TRUE (userFiles() == before);
+    expectBackupsSound();
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, FileInTheWay, testing::ValuesIn (inTheWayCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (FaultRun, TwelveInstallationsRotateTheBackupsAndKeepOneRowPerKey)
+{
+    const int expectedNumbers[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2 };
+
+    for (const auto expected : expectedNumbers)
+    {
+        ASSERT_TRUE (install());
+        EXPECT_EQ (readBytes (numberFile()), std::to_string (expected));
+        expectBackupsSound();
+    }
+
+    EXPECT_FALSE (backup (11).exists());
+    EXPECT_TRUE (sqlitecheck::integrityOk (database()));
+    EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from (select Name from Settings group by Name having count(*) > 1);"), "0");
+}
+
+namespace
+{
+    struct LogCase
+    {
+        const char* name;
+        std::function<void (const juce::File& logFolder)> spoil;
+    };
+
+    const LogCase logCases[] = {
+        { "LogFolderMissing", [] (const juce::File& folder) { folder.deleteRecursively(); } },
+        { "LogFolderIsAFile", [] (const juce::File& folder) { folder.deleteRecursively(); Sandbox::writeFile (folder, "not a folder"); } },
+        { "LogFileIsAFolder", [] (const juce::File& folder) { folder.getChildFile ("quibor.log").deleteFile(); folder.getChildFile ("quibor.log/inside").createDirectory(); } },
+        { "LogFileReadOnly", [] (const juce::File& folder) { folder.getChildFile ("quibor.log").setReadOnly (true); } },
+    };
+
+    void PrintTo (const LogCase& c, std::ostream* out) { *out << c.name; }
+
+    class UnusableLog : public FaultRun,
+                        public testing::WithParamInterface<LogCase>
+    {
+    };
+}
+
+TEST_P (UnusableLog, TheRunGoesOnUnharmed)
+{
+    ASSERT_TRUE (install());
+    // A damaged health check makes the database code write to the log.
+    ASSERT_EQ (sqlitecheck::exec (database(), "update _health_check set _code = 'changed';"), "");
+    const auto databaseBefore = readBytes (database());
+    writeFile (logFile(), "earlier line\r\n");
+    GetParam().spoil (logFile().getParentDirectory());
+
+    Environment::reset();
+    initDefaults (settings);
+    EXPECT_TRUE (install());
+    EXPECT_TRUE (settings.errorMessage.isEmpty());
+    EXPECT_EQ (readBytes (database()), databaseBefore);
+    EXPECT_EQ (readBytes (numberFile()), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, UnusableLog, testing::ValuesIn (logCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
