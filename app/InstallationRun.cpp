@@ -1,5 +1,6 @@
 #include "InstallationRun.h"
 
+#include "Failpoint.h"
 #include "InstallingFlag.h"
 #include "database/DatabaseQuibor.h"
 #include "environment/Environment.h"
@@ -74,6 +75,7 @@ namespace
         {
             database.beginTransaction();
             DatabaseQuibor::setSetting ("install_path_plugin", settings.vst3Path, database);
+            QUIBOR_FAILPOINT ("inside the transaction");
             DatabaseQuibor::setSetting ("install_path_max", settings.maxPath, database);
             database.commitTransaction();
         }

@@ -2,6 +2,7 @@
 
 #include "DatabaseQuibor.h"
 
+#include "app/Failpoint.h"
 #include "environment/Environment.h"
 #include "environment/Log.h"
 
@@ -205,6 +206,7 @@ bool DatabaseQuibor::createBackup (const juce::File& backupDirectory)
         const auto target = backupDirectory.getChildFile ("Quibor_" + nextText + ".bak");
         const auto databaseFile = juce::File::getCurrentWorkingDirectory().getChildFile (path);
         ok = databaseFile.copyFileTo (target);
+        QUIBOR_FAILPOINT ("during the backup");
     }
 
     if (ok)

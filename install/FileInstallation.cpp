@@ -1,5 +1,6 @@
 #include "FileInstallation.h"
 
+#include "app/Failpoint.h"
 #include "app/string_exception.h"
 #include "platform/FileSystem.h"
 #include "resources/BinaryData.h"
@@ -100,10 +101,12 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
         FileSystem::deleteRecursively (oldDevice);
 
     reportStep (progress, 2);
+    QUIBOR_FAILPOINT ("after the device");
 
     const juce::File vst3Path (settings.vst3Path);
     replaceFromArchive (vst3Path.getChildFile ("Quibor.vst3"), BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize);
     reportStep (progress, 3);
+    QUIBOR_FAILPOINT ("after the plug-in");
 
     const auto helpPath = dataPath.getChildFile ("help");
     createFolderIfMissing (helpPath, "Couldn't create help-path");

@@ -1,0 +1,68 @@
+// Runs the installer's stages in a process of its own, so that tests can end
+// it abruptly or run several at once against one sandbox (the known folders
+// come from the environment the test hands down).
+//
+//   quibor_fault_helper install <failpoint>
+//   quibor_fault_helper database <vst3 folder> <Max folder> <rounds>
+
+#include "FaultHelper.h"
+#include "app/InstallSettings.h"
+#include "app/InstallationRun.h"
+#include "install/InstallLocations.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+
+namespace
+{
+    juce::String chosenFailpoint;
+
+    int install()
+    {
+        InstallSettings settings;
+        initDefaults (settings);
+
+        if (! runInstallation (settings))
+            return 1;
+
+        updateDatabase (settings);
+        return 0;
+    }
+
+    int recordPaths (const juce::String& vst3Path, const juce::String& maxPath, int rounds)
+    {
+        InstallSettings settings;
+        initDefaults (settings);
+        settings.vst3Path = vst3Path;
+        settings.maxPath = maxPath;
+
+        for (int i = 0; i < rounds; ++i)
+            updateDatabase (settings);
+
+        return 0;
+    }
+}
+
+void failpoint (const char* name)
+{
+    if (chosenFailpoint == name)
+        std::_Exit (failpointExitCode);
+}
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    const juce::StringArray args (argv + 1, argc - 1);
+
+    if (args.size() == 2 && args[0] == "install")
+    {
+        chosenFailpoint = args[1];
+        return install();
+    }
+
+    if (args.size() == 4 && args[0] == "database")
+        return recordPaths (args[1], args[2], args[3].getIntValue());
+
+    return 2;
+}
