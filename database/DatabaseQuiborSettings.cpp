@@ -13,6 +13,18 @@
 
 namespace
 {
+    // Like File::replaceWithText, but on a full disk the empty temporary file
+    // does not replace the number file: an empty file counts as 0 and would
+    // send the next backup over Quibor_1.bak instead of the oldest one.
+    void replaceNumberFile (const juce::File& numberFile, const juce::String& text)
+    {
+        const juce::TemporaryFile temporary (numberFile, juce::TemporaryFile::useHiddenFile);
+        const auto& written = temporary.getFile();
+
+        if (written.appendText (text, false, false, nullptr) && written.loadFileAsString() == text)
+            temporary.overwriteTargetFileWithTemporary();
+    }
+
     struct KeyFallback
     {
         const char* key;
@@ -206,6 +218,15 @@ bool DatabaseQuibor::createBackup (const juce::File& backupDirectory)
         const auto target = backupDirectory.getChildFile ("Quibor_" + nextText + ".bak");
         const auto databaseFile = juce::File::getCurrentWorkingDirectory().getChildFile (path);
         ok = databaseFile.copyFileTo (target);
+
+        // The copy counts its bytes before the last of them reach the disk: on a
+        // full disk a cut-short backup would count as good and lie in the rotation.
+        if (ok && target.getSize() != databaseFile.getSize())
+        {
+            target.deleteFile();
+            ok = false;
+        }
+
         QUIBOR_FAILPOINT ("during the backup");
     }
 
@@ -214,7 +235,7 @@ bool DatabaseQuibor::createBackup (const juce::File& backupDirectory)
         const auto numberFile = lastBackupNumberFile();
 
         if (numberFile.getFullPathName().isNotEmpty())
-            numberFile.replaceWithText (nextText, false, false, nullptr);
+            replaceNumberFile (numberFile, nextText);
     }
 
     if (wasOpen)

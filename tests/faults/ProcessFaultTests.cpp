@@ -102,3 +102,110 @@ TEST_F (FaultRun, TwoInstallersRecordingAtOnceLeaveSoundDatabaseAndBackups)
     EXPECT_TRUE (recorded == pairOf (first) || recorded == pairOf (second)) << recorded.first << " / " << recorded.second;
     expectBackupsSound();
 }
+
+namespace
+{
+    struct FullDiskCase
+    {
+        const char* name;
+        bool manualRemovedFirst;
+        juce::int64 roomLeft;
+        bool succeeds;
+    };
+
+    void PrintTo (const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+
+    /** The data tree on a small file system of its own, which the test fills. */
+    class FullDisk : public FaultRun,
+                     public testing::WithParamInterface<FullDiskCase>
+    {
+    protected:
+        void SetUp() override
+        {
+            FaultRun::SetUp();
+            ASSERT_TRUE (userRoot().createDirectory().wasOk());
+            mounted = runCommand ({ "mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", userRoot().getFullPathName() });
+
+            if (! mounted)
+                GTEST_SKIP() << "a small file system can only be mounted by root";
+        }
+
+        void TearDown() override
+        {
+            if (mounted)
+            {
+                EXPECT_TRUE (runCommand ({ "umount", userRoot().getFullPathName() }));
+            }
+
+            FaultRun::TearDown();
+        }
+
+        /** Fills the file system and then gives back the bytes asked for. */
+        void fillLeaving (juce::int64 bytes)
+        {
+            const auto filler = userRoot().getChildFile ("filler");
+            juce::FileOutputStream out (filler, 0);
+            ASSERT_TRUE (out.openedOk());
+            const juce::HeapBlock<char> chunk (4096, true);
+
+            while (out.write (chunk, 4096) && out.getStatus().wasOk())
+            {
+            }
+
+            ASSERT_TRUE (out.setPosition (juce::jmax (juce::int64 (0), out.getPosition() - bytes)));
+            ASSERT_TRUE (out.truncate().wasOk());
+        }
+
+    private:
+        static bool runCommand (const juce::StringArray& command)
+        {
+            juce::ChildProcess process;
+            return process.start (command, 0) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+        }
+
+        bool mounted = false;
+    };
+}
+
+TEST_P (FullDisk, TheFailureIsToldAndTheDatabaseKept)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE (install());
+    const auto manual = userRoot().getChildFile ("help/Quibor_User_Manual_en.pdf");
+    const auto databaseBefore = readBytes (database());
+
+    if (c.manualRemovedFirst)
+    {
+        ASSERT_TRUE (manual.deleteFile());
+    }
+
+    chooseOtherFolders();
+    fillLeaving (c.roomLeft);
+
+    EXPECT_EQ (install(), c.succeeds);
+
+    if (c.succeeds)
+    {
+        EXPECT_EQ (manual.getSize(), 475816);
+    }
+    else
+    {
+        EXPECT_TRUE (settings.errorMessage.startsWith ("Couldn't copy new file:\n" + manual.getFullPathName())) << settings.errorMessage;
+    }
+
+    EXPECT_TRUE (sqlitecheck::integrityOk (database()));
+    const auto paths = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"));
+    EXPECT_TRUE (readBytes (database()) == databaseBefore
+                 || paths == std::make_pair (settings.vst3Path.toStdString(), settings.maxPath.toStdString()))
+        << paths.first << " / " << paths.second;
+    expectBackupsSound();
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, FullDisk,
+                          testing::ValuesIn (std::vector<FullDiskCase> {
+                              { "NoRoomForTheManual", true, 0, false },
+                              { "NoRoomForTheBackup", false, 0, true },
+                              { "RoomForPartOfABackup", false, 12000, true },
+                              { "RoomForOneBackupOnly", false, 40000, true },
+                              { "RoomForTwoBackups", false, 90000, true } }),
+                          [] (const auto& info) { return std::string (info.param.name); });
