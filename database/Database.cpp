@@ -249,32 +249,24 @@ bool Database::beginTransaction()
 
 bool Database::commitTransaction()
 {
-    if (! inTransaction)
-        return true;
-
-    const Query commit (*this, "commit transaction;");
-
-    if (! commit.ok)
-    {
-        writeLog (commit.error, "Database.commitTransaction");
-        resynchroniseTransactionFlag();
-        return false;
-    }
-
-    inTransaction = false;
-    return true;
+    return endTransaction ("commit transaction;", "Database.commitTransaction");
 }
 
 bool Database::rollbackTransaction()
 {
+    return endTransaction ("rollback transaction;", "Database.rollbackTransaction");
+}
+
+bool Database::endTransaction (const juce::String& statement, const juce::String& source)
+{
     if (! inTransaction)
         return true;
 
-    const Query rollback (*this, "rollback transaction;");
+    const Query end (*this, statement);
 
-    if (! rollback.ok)
+    if (! end.ok)
     {
-        writeLog (rollback.error, "Database.rollbackTransaction");
+        writeLog (end.error, source);
         resynchroniseTransactionFlag();
         return false;
     }

@@ -104,4 +104,7 @@ private:
         no transaction open any more (it ends one by itself after some errors).
     */
     void resynchroniseTransactionFlag();
+
+    /** Commits or rolls back the open transaction; a failure is logged under the source. */
+    bool endTransaction (const juce::String& statement, const juce::String& source);
 };
