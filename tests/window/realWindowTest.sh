@@ -8,9 +8,8 @@ installer=$1
 xtool=$2
 screenshots=$3
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-[[ -n "${DISPLAY:-}" ]] || fail "no X display; run through scripts/test"
+source "$(dirname "$0")/windowChecks.sh"
+requireDisplay
 
 sandbox=$(mktemp -d)
 pid=
@@ -29,13 +28,7 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^QU
 count=$(xdotool search --onlyvisible --pid "$pid" --name '^QUIBOR Installer$' | wc -l)
 [[ "$count" == 1 ]] || fail "expected one window, found $count"
 
-info=$(xwininfo -id "$window")
-grep -q '^ *Width: 600$' <<<"$info" || fail "client width is not 600: $info"
-grep -q '^ *Height: 480$' <<<"$info" || fail "client height is not 480: $info"
-
-hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-grep -q 'program specified minimum size: 600 by 480' <<<"$hints" || fail "minimum size hint: $hints"
-grep -q 'program specified maximum size: 600 by 480' <<<"$hints" || fail "maximum size hint: $hints"
+expectFixedSize "$window"
 
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 grep -q '_NET_WM_ACTION_CLOSE' <<<"$actions" || fail "close is not allowed: $actions"
@@ -53,16 +46,6 @@ sleep 0.5
 import -window "$window" "$screenshots/window.png" || fail "no screenshot"
 
 "$xtool" close "$window"
-
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-
-if kill -0 "$pid" 2>/dev/null; then
-    fail "the process did not end after the close message"
-fi
-
-wait "$pid" || fail "the process ended with status $?"
+expectEnd "$pid" 10 "after the close message"
 pid=
 echo "window check passed"

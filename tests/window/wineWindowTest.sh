@@ -9,9 +9,8 @@ installer=$1
 xtool=$2
 screenshots=$3
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-[[ -n "${DISPLAY:-}" ]] || fail "no X display; run through scripts/test"
+source "$(dirname "$0")/windowChecks.sh"
+requireDisplay
 
 pid=
 cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; }
@@ -36,29 +35,13 @@ done
 count=$(findWindows | wc -l)
 [[ "$count" == 1 ]] || fail "expected one window, found $count"
 
-info=$(xwininfo -id "$window")
-grep -q '^ *Width: 600$' <<<"$info" || fail "client width is not 600: $info"
-grep -q '^ *Height: 480$' <<<"$info" || fail "client height is not 480: $info"
-
-hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-grep -q 'program specified minimum size: 600 by 480' <<<"$hints" || fail "minimum size hint: $hints"
-grep -q 'program specified maximum size: 600 by 480' <<<"$hints" || fail "maximum size hint: $hints"
+expectFixedSize "$window"
 
 mkdir -p "$screenshots"
 sleep 1
 import -window "$window" "$screenshots/wine-window.png" || fail "no screenshot"
 
 "$xtool" close "$window"
-
-for _ in $(seq 1 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-
-if kill -0 "$pid" 2>/dev/null; then
-    fail "the process did not end after the close message"
-fi
-
-wait "$pid" || fail "the process ended with status $?"
+expectEnd "$pid" 20 "after the close message"
 pid=
 echo "window check passed"

@@ -7,9 +7,8 @@ set -euo pipefail
 installer=$1
 screenshots=$2
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-[[ -n "${DISPLAY:-}" ]] || fail "no X display; run through scripts/test"
+source "$(dirname "$0")/windowChecks.sh"
+requireDisplay
 
 work=$(mktemp -d)
 pid=
@@ -66,13 +65,8 @@ shoot() {
     import -window "$window" "$screenshots/$1.png" || fail "no screenshot $1"
 }
 
-expectEnd() {
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "$1: the process did not end"
-    wait "$pid" || fail "$1: the process ended with status $?"
+expectWizardEnd() {
+    expectEnd "$pid" 10 "$1"
     pid=
 }
 
@@ -111,7 +105,7 @@ clickAt "$window" "${next[@]}"
 shoot finish
 expectInstalled "$maxFolder"
 clickAt "$window" "${cancel[@]}"
-expectEnd "Finish"
+expectWizardEnd "Finish"
 
 echo "choosing the Max folder"
 sandbox "$work/chooser"
@@ -135,7 +129,7 @@ shoot options-chosen
 clickAt "$window" "${next[@]}"
 expectInstalled "$chosen"
 clickAt "$window" "${cancel[@]}"
-expectEnd "Finish after choosing"
+expectWizardEnd "Finish after choosing"
 
 echo "cancelling"
 sandbox "$work/cancel"
@@ -148,6 +142,6 @@ expectRunning "Cancel, No"
 clickAt "$window" "${cancel[@]}"
 question=$(waitForWindow "QUIBOR Installer" "$window") || fail "no question before cancelling again"
 xdotool key --window "$question" Return
-expectEnd "Cancel, Yes"
+expectWizardEnd "Cancel, Yes"
 
 echo "wizard checks passed"
