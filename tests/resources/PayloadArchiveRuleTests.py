@@ -1,6 +1,6 @@
 """The build's check of the installation archives in a maker's payload."""
 
-import importlib.util
+import importlib
 import os
 import subprocess
 import sys
@@ -9,9 +9,10 @@ import unittest
 import zipfile
 
 SCRIPT = sys.argv.pop(1)
-spec = importlib.util.spec_from_file_location("payload", SCRIPT)
-payload = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(payload)
+# The payload script is loaded as a module; no cache is left beside it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(SCRIPT)))
+payload = importlib.import_module(os.path.splitext(os.path.basename(SCRIPT))[0])
 
 DEFLATED = zipfile.ZIP_DEFLATED
 STORED = zipfile.ZIP_STORED
