@@ -8,7 +8,6 @@
 #include "support/Sandbox.h"
 #include "database/DatabaseTestSupport.h"
 
-#include <map>
 
 namespace
 {
@@ -42,20 +41,6 @@ namespace
         std::string setting (const char* key) const
         {
             return sqlitecheck::scalar (database(), std::string ("SELECT Value FROM Settings WHERE Name = '") + key + "';");
-        }
-
-        /** Every file under a folder with its bytes, to tell whether anything changed. */
-        static std::map<juce::String, std::string> snapshotOf (const juce::File& folder)
-        {
-            std::map<juce::String, std::string> files;
-
-            for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
-            {
-                const auto path = entry.getFile().getRelativePathFrom (folder);
-                files[path] = entry.isDirectory() ? std::string ("<folder>") : readBytes (entry.getFile());
-            }
-
-            return files;
         }
 
         InstallSettings settings;
@@ -134,12 +119,12 @@ TEST_F (InstallationRun, ValidationFailuresChangeNothingOnDisk)
         SCOPED_TRACE (c.name);
         auto spoilt = settings;
         c.spoil (spoilt);
-        const auto before = snapshotOf (root);
+        const auto before = contentsOf (root);
 
         EXPECT_FALSE (runInstallation (spoilt));
         EXPECT_EQ (spoilt.errorMessage, c.expectedPrefix + spoilt.*c.shownPath);
         EXPECT_FALSE (isInstalling);
-        EXPECT_TRUE (snapshotOf (root) == before);
+        EXPECT_TRUE (contentsOf (root) == before);
     }
 }
 

@@ -162,11 +162,15 @@ namespace
         /** Every file under the sandbox but the log. */
         std::map<juce::String, std::string> userFiles() const
         {
-            std::map<juce::String, std::string> files;
+            auto files = contentsOf (root, juce::File::findFiles);
+            const auto logName = juce::String ("quibor.log");
 
-            for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFiles))
-                if (entry.getFile().getFileName() != "quibor.log")
-                    files[entry.getFile().getFullPathName()] = readBytes (entry.getFile());
+            for (auto entry = files.begin(); entry != files.end();)
+            {
+                const auto& path = entry->first;
+                const auto isLog = path == logName || path.endsWith (juce::File::getSeparatorString() + logName);
+                entry = isLog ? files.erase (entry) : std::next (entry);
+            }
 
             return files;
         }

@@ -38,3 +38,14 @@ std::string Sandbox::readBytes (const juce::File& file)
     file.loadFileAsData (block);
     return { static_cast<const char*> (block.getData()), block.getSize() };
 }
+
+std::map<juce::String, std::string> Sandbox::contentsOf (const juce::File& folder, int whatToFind)
+{
+    std::map<juce::String, std::string> contents;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", whatToFind))
+        contents[entry.getFile().getRelativePathFrom (folder)] = entry.isDirectory() ? std::string ("<folder>")
+                                                                                      : readBytes (entry.getFile());
+
+    return contents;
+}

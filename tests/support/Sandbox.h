@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <map>
 #include <string>
 
 /** Gives each test fresh Windows known folders and the installer's
@@ -20,6 +21,12 @@ public:
 
     /** The file's bytes, for exact comparisons. */
     static std::string readBytes (const juce::File& file);
+
+    /** Every entry under the folder by relative path: files with their bytes,
+        folders as "<folder>". Two equal results mean nothing there changed.
+    */
+    static std::map<juce::String, std::string> contentsOf (const juce::File& folder,
+                                                           int whatToFind = juce::File::findFilesAndDirectories);
 
 protected:
     void SetUp() override;
