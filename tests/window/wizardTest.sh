@@ -134,19 +134,14 @@ expectWizardEnd "Finish after choosing"
 echo "cancelling"
 sandbox "$work/cancel"
 # JUCE may replace the question's window while it comes up, so a key sent to
-# the one found first can miss; it is sent again until the question is gone.
+# the one found first can meet a window that is gone; it is then sent again.
 answerQuestion() {
     local key=$1 question
     for _ in $(seq 1 20); do
         question=$(waitForWindow "QUIBOR Installer" "$window") || fail "no question before cancelling"
         sleep 0.3
         import -window "$question" "$screenshots/question.png" 2>/dev/null || true
-        xdotool key --window "$question" "$key" 2>/dev/null || continue
-        for _ in $(seq 1 30); do
-            xdotool search --onlyvisible --pid "$pid" --name '^QUIBOR Installer$' 2>/dev/null \
-                | grep -qv "^$window\$" || return 0
-            sleep 0.1
-        done
+        xdotool key --window "$question" "$key" 2>/dev/null && return 0
     done
     fail "the question could not be answered with $key"
 }
