@@ -27,6 +27,9 @@ bool QUIBOR_InstallerApplication::moreThanOneInstanceAllowed()
 
 void QUIBOR_InstallerApplication::initialise (const juce::String&)
 {
+    if (NativeWindow::needsRepaintPump())
+        repaintPump = std::make_unique<RepaintPump>();
+
     auto window = std::make_unique<MainWindow> (getApplicationName());
     window->setUsingNativeTitleBar (true);
     window->setContentOwned (new MainComponent(), true);
@@ -39,6 +42,7 @@ void QUIBOR_InstallerApplication::initialise (const juce::String&)
 void QUIBOR_InstallerApplication::shutdown()
 {
     mainWindow = nullptr;
+    repaintPump = nullptr;
 }
 
 void QUIBOR_InstallerApplication::anotherInstanceStarted (const juce::String&)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../platform/RepaintPump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -35,5 +37,7 @@ public:
     MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
 
 private:
+    // Only where the system would leave repaints undrawn; deleted after the window.
+    std::unique_ptr<RepaintPump> repaintPump;
     std::unique_ptr<MainWindow> mainWindow;
 };

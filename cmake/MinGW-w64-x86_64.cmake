@@ -34,6 +34,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # need DLLs that Windows does not have.
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
-# CTest runs the test executable under Wine, through a wrapper that only
-# retries a start that Wine's loader itself botched.
-set(CMAKE_CROSSCOMPILING_EMULATOR bash "${CMAKE_CURRENT_LIST_DIR}/QuiborWineRun.sh")
+# CTest runs the test executable under Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

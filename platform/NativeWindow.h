@@ -12,4 +12,9 @@ public:
         so the window calls this after every move and paint.
     */
     static void lockSize (juce::Component& window);
+
+    /** True where JUCE's windows would not hand their repaints to the system
+        by themselves, so that a RepaintPump must do it for them.
+    */
+    static bool needsRepaintPump();
 };

@@ -33,3 +33,9 @@ void NativeWindow::lockSize (juce::Component& window)
         x11->xFree (hints);
     }
 }
+
+// JUCE's X11 peer repaints from a timer of its own.
+bool NativeWindow::needsRepaintPump()
+{
+    return false;
+}

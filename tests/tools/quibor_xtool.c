@@ -1,14 +1,61 @@
-/* Small X11 helper for the real-window tests.
+/* Small X11 helper for the real-window tests. Every wait polls the server
+   with a time limit and fails with a message once it is over: the tests
+   decide by what the screen shows, never by how long they slept.
 
-   intern NAME...   interns atoms so that a bare X server knows them: JUCE only
-                    uses window-manager atoms that exist when it starts.
-   close WINDOW     sends WM_DELETE_WINDOW, as a window manager's close button.
+   intern NAME...        interns atoms so that a bare X server knows them: JUCE
+                         only uses window-manager atoms that exist when it starts.
+   close WINDOW          sends WM_DELETE_WINDOW, as a window manager's close button.
+   find SECONDS TITLE [PID [EXCEPT]]
+                         waits for a viewable top-level window with that title,
+                         of the process PID (0: any) and other than EXCEPT, and
+                         prints its id.
+   count TITLE PID       prints how many such windows of the process are shown.
+   shows SECONDS WINDOW CHECK...
+                         waits until the screen shows every CHECK inside the
+                         window: RRGGBB@X,Y,W,H holds when a pixel of that colour
+                         is in the rectangle (window coordinates), !RRGGBB@... when
+                         none is. Fails at once, with status 3, when the window is
+                         not or no longer shown.
+   gone SECONDS WINDOW   waits until the window is unmapped or destroyed.
 */
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
+
+#define POLL_MILLISECONDS 50
+
+/* Windows come and go while a test looks at them (Wine makes and drops
+   helper windows as it starts); a request about one that is gone fails, and
+   the next poll looks again. */
+static int ignoreErrors (Display* display, XErrorEvent* error)
+{
+    (void) display;
+    (void) error;
+    return 0;
+}
+
+static double now (void)
+{
+    struct timespec time;
+    clock_gettime (CLOCK_MONOTONIC, &time);
+    return (double) time.tv_sec + (double) time.tv_nsec / 1e9;
+}
+
+static void waitAMoment (void)
+{
+    const struct timespec interval = { 0, POLL_MILLISECONDS * 1000000L };
+    nanosleep (&interval, NULL);
+}
+
+static Window parseWindow (const char* text)
+{
+    return (Window) strtoul (text, NULL, 0);
+}
 
 static int internAtoms (Display* display, int count, char** names)
 {
@@ -19,12 +66,11 @@ static int internAtoms (Display* display, int count, char** names)
     return 0;
 }
 
-static int sendClose (Display* display, const char* windowText)
+static int sendClose (Display* display, Window window)
 {
     XEvent event;
     memset (&event, 0, sizeof (event));
 
-    const Window window = (Window) strtoul (windowText, NULL, 0);
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
@@ -39,11 +85,274 @@ static int sendClose (Display* display, const char* windowText)
     return 0;
 }
 
+static int isViewable (Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+static int hasTitle (Display* display, Window window, const char* title)
+{
+    XTextProperty property;
+    int matches = 0;
+
+    if (XGetTextProperty (display, window, &property, XInternAtom (display, "_NET_WM_NAME", False)) == 0
+        && XGetWMName (display, window, &property) == 0)
+        return 0;
+
+    matches = property.value != NULL && strcmp ((const char*) property.value, title) == 0;
+    XFree (property.value);
+    return matches;
+}
+
+static unsigned long processOf (Display* display, Window window)
+{
+    Atom type;
+    int format;
+    unsigned long count, remaining, pid = 0;
+    unsigned char* data = NULL;
+
+    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False,
+                            XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success
+        && data != NULL && count == 1 && format == 32)
+        pid = *(unsigned long*) data;
+
+    if (data != NULL)
+        XFree (data);
+
+    return pid;
+}
+
+/* The top-level windows that match, the first of them in *first. */
+static int matchingWindows (Display* display, const char* title, unsigned long pid, Window except, Window* first)
+{
+    Window root, parent;
+    Window* children = NULL;
+    unsigned int count = 0;
+    int matches = 0;
+
+    *first = 0;
+
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return 0;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        const Window window = children[i];
+
+        if (window != except && isViewable (display, window) && hasTitle (display, window, title)
+            && (pid == 0 || processOf (display, window) == pid))
+        {
+            if (matches++ == 0)
+                *first = window;
+        }
+    }
+
+    if (children != NULL)
+        XFree (children);
+
+    return matches;
+}
+
+static int findWindow (Display* display, double seconds, const char* title, unsigned long pid, Window except)
+{
+    const double end = now() + seconds;
+
+    for (;;)
+    {
+        Window window;
+
+        if (matchingWindows (display, title, pid, except, &window) > 0)
+        {
+            printf ("%lu\n", (unsigned long) window);
+            return 0;
+        }
+
+        if (now() > end)
+        {
+            fprintf (stderr, "no window titled \"%s\" within %.0f s\n", title, seconds);
+            return 1;
+        }
+
+        waitAMoment();
+    }
+}
+
+static int countWindows (Display* display, const char* title, unsigned long pid)
+{
+    Window first;
+    printf ("%d\n", matchingWindows (display, title, pid, 0, &first));
+    return 0;
+}
+
+typedef struct
+{
+    const char* text;
+    int wanted;
+    unsigned long colour;
+    int x, y, width, height;
+} Check;
+
+static int parseCheck (const char* text, Check* check)
+{
+    check->text = text;
+    check->wanted = text[0] != '!';
+
+    return sscanf (text + (check->wanted ? 0 : 1), "%lx@%d,%d,%d,%d",
+                   &check->colour, &check->x, &check->y, &check->width, &check->height) == 5
+        && check->width > 0 && check->height > 0;
+}
+
+static unsigned long rgbOf (XImage* image, int x, int y)
+{
+    const unsigned long pixel = XGetPixel (image, x, y);
+    const unsigned long red = (pixel & image->red_mask) * 255 / image->red_mask;
+    const unsigned long green = (pixel & image->green_mask) * 255 / image->green_mask;
+    const unsigned long blue = (pixel & image->blue_mask) * 255 / image->blue_mask;
+    return (red << 16) | (green << 8) | blue;
+}
+
+/* The screen, not the window, is read: what lies on top of the window (a
+   question, say) hides it, as it does for a person. */
+static XImage* grab (Display* display, Window window, const Check* check)
+{
+    const Window root = DefaultRootWindow (display);
+    Window child;
+    int left, top;
+
+    if (! isViewable (display, window)
+        || XTranslateCoordinates (display, window, root, check->x, check->y, &left, &top, &child) == 0)
+        return NULL;
+
+    return XGetImage (display, root, left, top, (unsigned int) check->width, (unsigned int) check->height,
+                      AllPlanes, ZPixmap);
+}
+
+static int holds (Display* display, Window window, const Check* check)
+{
+    XImage* image = grab (display, window, check);
+    int found = 0;
+
+    if (image == NULL)
+        return 0;
+
+    for (int y = 0; y < check->height && ! found; ++y)
+        for (int x = 0; x < check->width && ! found; ++x)
+            found = rgbOf (image, x, y) == check->colour;
+
+    XDestroyImage (image);
+    return found == check->wanted;
+}
+
+/* What the rectangle showed instead, for the failure message. */
+static void describe (Display* display, Window window, const Check* check)
+{
+    enum { shownLimit = 8 };
+    unsigned long shown[shownLimit];
+    int count = 0;
+    XImage* image = grab (display, window, check);
+
+    if (image == NULL)
+    {
+        fprintf (stderr, "  the window is not on the screen\n");
+        return;
+    }
+
+    for (int y = 0; y < check->height; ++y)
+    {
+        for (int x = 0; x < check->width && count < shownLimit; ++x)
+        {
+            const unsigned long colour = rgbOf (image, x, y);
+            int known = 0;
+
+            for (int i = 0; i < count && ! known; ++i)
+                known = shown[i] == colour;
+
+            if (! known)
+                shown[count++] = colour;
+        }
+    }
+
+    fprintf (stderr, "  it showed");
+
+    for (int i = 0; i < count; ++i)
+        fprintf (stderr, " %06lX", shown[i]);
+
+    fprintf (stderr, count == shownLimit ? " ...\n" : "\n");
+    XDestroyImage (image);
+}
+
+static int waitForShows (Display* display, double seconds, Window window, int count, char** texts)
+{
+    Check checks[32];
+
+    if (count < 1 || count > 32)
+        return 2;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (! parseCheck (texts[i], &checks[i]))
+        {
+            fprintf (stderr, "not a check: %s\n", texts[i]);
+            return 2;
+        }
+    }
+
+    const double end = now() + seconds;
+
+    for (;;)
+    {
+        int failing = -1;
+
+        /* A window that is gone shows nothing any more: no use waiting. */
+        if (! isViewable (display, window))
+        {
+            fprintf (stderr, "window %lu is not shown\n", (unsigned long) window);
+            return 3;
+        }
+
+        for (int i = 0; i < count && failing < 0; ++i)
+            if (! holds (display, window, &checks[i]))
+                failing = i;
+
+        if (failing < 0)
+            return 0;
+
+        if (now() > end)
+        {
+            fprintf (stderr, "within %.0f s the window did not show %s\n", seconds, checks[failing].text);
+            describe (display, window, &checks[failing]);
+            return 1;
+        }
+
+        waitAMoment();
+    }
+}
+
+static int waitUntilGone (Display* display, double seconds, Window window)
+{
+    const double end = now() + seconds;
+
+    while (isViewable (display, window))
+    {
+        if (now() > end)
+        {
+            fprintf (stderr, "window %lu still shown after %.0f s\n", (unsigned long) window, seconds);
+            return 1;
+        }
+
+        waitAMoment();
+    }
+
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        fprintf (stderr, "usage: %s intern NAME... | close WINDOW\n", argv[0]);
+        fprintf (stderr, "usage: %s intern NAME... | close WINDOW | find SECONDS TITLE [PID [EXCEPT]]\n"
+                         "       | count TITLE PID | shows SECONDS WINDOW CHECK... | gone SECONDS WINDOW\n", argv[0]);
         return 2;
     }
 
@@ -55,12 +364,26 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    XSetErrorHandler (ignoreErrors);
+
+    const char* command = argv[1];
+    const double seconds = atof (argv[2]);
     int result = 2;
 
-    if (strcmp (argv[1], "intern") == 0)
+    if (strcmp (command, "intern") == 0)
         result = internAtoms (display, argc - 2, argv + 2);
-    else if (strcmp (argv[1], "close") == 0)
-        result = sendClose (display, argv[2]);
+    else if (strcmp (command, "close") == 0)
+        result = sendClose (display, parseWindow (argv[2]));
+    else if (strcmp (command, "find") == 0 && argc >= 4)
+        result = findWindow (display, seconds, argv[3],
+                             argc > 4 ? strtoul (argv[4], NULL, 10) : 0,
+                             argc > 5 ? parseWindow (argv[5]) : 0);
+    else if (strcmp (command, "count") == 0 && argc >= 4)
+        result = countWindows (display, argv[2], strtoul (argv[3], NULL, 10));
+    else if (strcmp (command, "shows") == 0 && argc >= 5)
+        result = waitForShows (display, seconds, parseWindow (argv[3]), argc - 4, argv + 4);
+    else if (strcmp (command, "gone") == 0 && argc >= 4)
+        result = waitUntilGone (display, seconds, parseWindow (argv[3]));
 
     XCloseDisplay (display);
     return result;

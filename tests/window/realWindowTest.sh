@@ -13,19 +13,15 @@ requireDisplay
 
 sandbox=$(mktemp -d)
 pid=
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; rm -rf "$sandbox"; }
-trap cleanup EXIT
+trap 'stopInstaller; rm -rf "$sandbox"' EXIT
 
 export QUIBOR_WINDOWS_ROOT="$sandbox/windows" HOME="$sandbox/home"
 mkdir -p "$HOME"
 
-"$installer" &
-pid=$!
+start "$installer"
+shoot "$window" licence
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^QUIBOR Installer$' | head -n 1) \
-    || fail "no window titled \"QUIBOR Installer\" appeared"
-
-count=$(xdotool search --onlyvisible --pid "$pid" --name '^QUIBOR Installer$' | wc -l)
+count=$("$xtool" count "$title" "$pid")
 [[ "$count" == 1 ]] || fail "expected one window, found $count"
 
 expectFixedSize "$window"
@@ -41,11 +37,6 @@ motifFunctions=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F' = ' 'NF == 2 { sp
 [[ -n "$motifFunctions" ]] || fail "no Motif hints"
 (( (motifFunctions & 0x10) == 0 )) || fail "Motif hints offer maximise: $motifFunctions"
 
-mkdir -p "$screenshots"
-sleep 0.5
-import -window "$window" "$screenshots/window.png" || fail "no screenshot"
-
 "$xtool" close "$window"
-expectEnd "$pid" 10 "after the close message"
-pid=
+expectEnd "after the close message"
 echo "window check passed"

@@ -1,31 +1,137 @@
-# Checks shared by the real-window tests; sourced, not run.
+# Helpers shared by the real-window tests; sourced, not run.
+#
+# Every step waits for the state it needs, as the screen shows it, up to a
+# time limit: the window mapped, a page drawn, a question up or gone, the
+# process ended. Nothing waits a fixed time and hopes. The caller sets
+# `xtool` (the X helper) and `screenshots` (a folder) before sourcing.
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure keeps a picture of the whole screen for the reader.
+fail() {
+    echo "FAIL: $*" >&2
+    mkdir -p "$screenshots" && import -window root "$screenshots/failure.png" 2>/dev/null || true
+    exit 1
+}
 
 requireDisplay() {
     [[ -n "${DISPLAY:-}" ]] || fail "no X display; run through scripts/test"
 }
 
+# Generous: it is only reached when something is wrong, and a loaded
+# two-core machine running Wine is slow.
+stateTimeout=${QUIBOR_WINDOW_TIMEOUT:-60}
+
+title="QUIBOR Installer"
+
+# What each state of the wizard shows, and no other does: colours of the
+# theme inside rectangles of the 600 x 480 client area (see quibor_xtool).
+# The licence page has its dark text box down the left edge; the options
+# page has the folder chooser's "..." button and the page colour there; the
+# finish page shows its result line in green or red, the options page its
+# Max folder check in red.
+declare -A stateChecks=(
+    [licence]="404040@14,380,6,40"
+    [options]="A6A6A6@538,276,24,20 303030@14,380,6,40"
+    [options-invalid]="A6A6A6@538,276,24,20 FF5252@12,296,576,22"
+    [options-valid]="A6A6A6@538,276,24,20 !FF5252@12,296,576,22"
+    [finish-success]="52FF67@12,154,576,22"
+    [finish-failure]="FF5252@12,154,576,22"
+)
+
+# Starts the installer with the given command and waits for its window to
+# show the licence page: from then on it takes input. Sets pid and window.
+start() {
+    "$@" </dev/null &
+    pid=$!
+    window=$("$xtool" find "$stateTimeout" "$title" "$pid") || fail "the wizard's window did not appear"
+    expectState licence
+}
+
+# Waits until the window shows the state, then takes a screenshot of it
+# named by the second argument, if one is given.
+expectState() {
+    local state=$1 shot=${2:-}
+    [[ -n "${stateChecks[$state]:-}" ]] || fail "unknown state $state"
+    # shellcheck disable=SC2086
+    "$xtool" shows "$stateTimeout" "$window" ${stateChecks[$state]} || fail "the window does not show the $state page"
+    [[ -z "$shot" ]] || shoot "$window" "$shot"
+}
+
+# A picture of a window as it is on the screen. Wine draws into a window of
+# its own inside the one found by title, so the screen is what is read.
+shoot() {
+    local target=$1 name=$2 geometry
+    geometry=$(xwininfo -id "$target" | awk '
+        /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
+        END { printf "%dx%d+%d+%d", w, h, x, y }')
+    mkdir -p "$screenshots"
+    import -window root -crop "$geometry" +repage "$screenshots/$name.png" || fail "no screenshot $name"
+}
+
+# Window coordinates of the wizard's controls.
+declare -A controls=(
+    [next]="448 462"
+    [cancel]="552 462"
+    [chooser]="549 285"
+)
+
+# Clicks a control of the wizard; the caller has waited for the page that
+# shows it.
+press() {
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" ${controls[$1]} click 1
+}
+
+# Waits for the question that Cancel asks, drawn as the second argument
+# describes, and answers it with the key given. A window that goes away
+# while it is looked at (JUCE may replace an alert's window as it comes up)
+# is not the question: the next one is looked for.
+answerQuestion() {
+    local drawn=$1 key=$2 question status deadline=$((SECONDS + stateTimeout))
+    while ((SECONDS < deadline)); do
+        question=$("$xtool" find "$stateTimeout" "$title" "$pid" "$window") || fail "no question appeared"
+        status=0
+        # shellcheck disable=SC2086
+        "$xtool" shows "$stateTimeout" "$question" $drawn 2>/dev/null || status=$?
+        if ((status == 0)); then
+            shoot "$question" question
+            xdotool windowfocus --sync "$question" key "$key"
+            "$xtool" gone "$stateTimeout" "$question" || fail "the question stayed after $key"
+            return 0
+        fi
+        ((status == 3)) || fail "the question was not drawn"
+    done
+    fail "no question stayed long enough to be answered"
+}
+
 # The window's client area is 600 x 480 and the window manager is told it
 # can be neither smaller nor larger.
 expectFixedSize() {
-    local window=$1 info hints
-    info=$(xwininfo -id "$window")
+    local target=$1 info hints
+    info=$(xwininfo -id "$target")
     grep -q '^ *Width: 600$' <<<"$info" || fail "client width is not 600: $info"
     grep -q '^ *Height: 480$' <<<"$info" || fail "client height is not 480: $info"
 
-    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    hints=$(xprop -id "$target" WM_NORMAL_HINTS)
     grep -q 'program specified minimum size: 600 by 480' <<<"$hints" || fail "minimum size hint: $hints"
     grep -q 'program specified maximum size: 600 by 480' <<<"$hints" || fail "maximum size hint: $hints"
 }
 
-# Waits up to the given seconds for the process to end, and expects status 0.
+# Waits for the process to end and expects status 0.
 expectEnd() {
-    local pid=$1 seconds=$2 what=$3
-    for _ in $(seq 1 $((seconds * 10))); do
-        kill -0 "$pid" 2>/dev/null || break
+    local what=$1 deadline=$((SECONDS + stateTimeout))
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
         sleep 0.1
     done
     kill -0 "$pid" 2>/dev/null && fail "$what: the process did not end"
     wait "$pid" || fail "$what: the process ended with status $?"
+    pid=
+}
+
+expectRunning() {
+    kill -0 "$pid" 2>/dev/null || fail "$1: the process ended"
+}
+
+stopInstaller() {
+    [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true
 }

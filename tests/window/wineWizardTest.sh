@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs with the real Windows executable under Wine, clicking through the
-# wizard (licence, options, Install, Finish), and checks the installed files
-# and the recorded paths inside the Wine prefix.
+# Drives the real Windows executable under Wine through its wizard, as a
+# person would, and checks every page by what the window shows: an
+# installation (licence, options, finish in green, then the files and the
+# recorded paths inside the Wine prefix), a failed one (finish in red), and
+# the cancel question (No keeps the page, Yes ends the program).
 # Wine's settings (prefix, home, debug channels) come from the environment.
 set -euo pipefail
 
 installer=$1
-screenshots=$2
+xtool=$2
+screenshots=$3
 
 source "$(dirname "$0")/windowChecks.sh"
 requireDisplay
@@ -18,56 +21,25 @@ vst3Folder="$WINEPREFIX/drive_c/Program Files/Common Files/VST3"
 maxFolder="$HOME/Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect"
 dataRoot="$roaming/Tessarove/Quibor"
 
+# Wine's own message box: its question mark on the dialog's face.
+questionDrawn="3465A4@0,0,50,50 F5F5F5@0,0,50,50"
+
 removeProductFolders() {
     rm -rf "$roaming/Tessarove" "$WINEPREFIX/drive_c/ProgramData/Tessarove" "$HOME/Ableton" "$vst3Folder/Quibor.vst3"
 }
 
 pid=
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; removeProductFolders; }
-trap cleanup EXIT
+trap 'stopInstaller; removeProductFolders' EXIT
 
+echo "installing"
 removeProductFolders
-mkdir -p "$maxFolder" "$screenshots"
-
-wine "$installer" &
-pid=$!
-
-# Wine creates and destroys helper windows while it starts; a search that
-# meets one of them as it goes fails, so the search is simply repeated.
-window=
-for _ in $(seq 1 450); do
-    window=$(xdotool search --onlyvisible --name '^QUIBOR Installer$' 2>/dev/null | head -n 1 || true)
-    [[ -n "$window" ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "the installer ended before showing its window"
-    sleep 0.2
-done
-[[ -n "$window" ]] || fail "no window titled \"QUIBOR Installer\" appeared"
-sleep 1
-
-# Wine paints a little after the click is handled.
-click() {
-    xdotool mousemove --window "$window" "$1" "$2" click 1
-    sleep 2
-}
-
-# Wine draws into a window of its own inside the one found by title, so the
-# picture is taken from the screen.
-shoot() {
-    local x y
-    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $4 }')
-    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')
-    import -window root -crop "600x480+$x+$y" +repage "$screenshots/$1.png" || fail "no screenshot $1"
-}
-
-click 448 462
-shoot wine-options
-click 448 462
-
-for _ in $(seq 1 100); do
-    [[ -f "$dataRoot/data/last_backup_no.val" ]] && break
-    sleep 0.2
-done
-shoot wine-finish
+mkdir -p "$maxFolder"
+start wine "$installer"
+shoot "$window" licence
+press next
+expectState options options
+press next
+expectState finish-success finish
 
 [[ $(stat -c %s "$maxFolder/=(Quibor)=.amxd") == 233854 ]] || fail "device missing or of the wrong size"
 [[ $(stat -c %s "$vst3Folder/Quibor.vst3") == 6379520 ]] || fail "plug-in missing or of the wrong size"
@@ -81,7 +53,33 @@ setting() { sqlite3 "$database" "SELECT Value FROM Settings WHERE Name = '$1';";
     || fail "install_path_max is '$(setting install_path_max)'"
 [[ -f "$dataRoot/data/backup/Quibor_1.bak" ]] || fail "first backup missing"
 
-click 552 462
-expectEnd "$pid" 20 "Finish"
-pid=
-echo "Windows wizard check passed"
+press cancel
+expectEnd "Finish"
+
+echo "a failed installation"
+removeProductFolders
+mkdir -p "$maxFolder" "$dataRoot"
+# A file where the manual's folder belongs: the manual cannot be written.
+touch "$dataRoot/help"
+start wine "$installer"
+press next
+expectState options
+press next
+expectState finish-failure finish-failure
+[[ -f "$dataRoot/help" ]] || fail "the file in the way was touched"
+press cancel
+answerQuestion "$questionDrawn" y
+expectEnd "Cancel after a failure"
+
+echo "cancelling"
+removeProductFolders
+start wine "$installer"
+press cancel
+answerQuestion "$questionDrawn" n
+expectState licence
+expectRunning "Cancel, No"
+press cancel
+answerQuestion "$questionDrawn" y
+expectEnd "Cancel, Yes"
+
+echo "Windows wizard checks passed"

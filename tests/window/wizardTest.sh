@@ -5,24 +5,18 @@
 set -euo pipefail
 
 installer=$1
-screenshots=$2
+xtool=$2
+screenshots=$3
 
 source "$(dirname "$0")/windowChecks.sh"
 requireDisplay
 
 work=$(mktemp -d)
 pid=
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-mkdir -p "$screenshots"
+trap 'stopInstaller; rm -rf "$work"' EXIT
 
-# Window coordinates of the wizard's controls.
-next=(448 462)
-cancel=(552 462)
-chooser=(549 275)
-# The chooser's file name box and its Open button.
-chooserFileBox=(308 437)
-chooserOpen=(544 476)
+# JUCE's own alert window: its question mark is drawn in this colour.
+questionDrawn="16646B@0,0,100,100"
 
 sandbox() {
     export QUIBOR_WINDOWS_ROOT="$1/Jörg's Windows" HOME="$1/home dir"
@@ -32,53 +26,11 @@ sandbox() {
     dataRoot="$QUIBOR_WINDOWS_ROOT/AppData/Roaming/Tessarove/Quibor"
 }
 
-# A visible window of our process with the given title, other than the one
-# named by the second argument; waits up to 30 seconds for it.
-waitForWindow() {
-    local title=$1 other=${2:-none}
-    for _ in $(seq 1 300); do
-        local found
-        found=$(xdotool search --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null | grep -v "^$other\$" | head -n 1 || true)
-        if [[ -n "$found" ]]; then
-            echo "$found"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-start() {
-    "$installer" &
-    pid=$!
-    window=$(waitForWindow "QUIBOR Installer") || fail "the wizard's window did not appear"
-    sleep 0.5
-}
-
-clickAt() {
-    local target=$1 x=$2 y=$3
-    xdotool mousemove --window "$target" "$x" "$y" click 1
-    sleep 0.5
-}
-
-shoot() {
-    import -window "$window" "$screenshots/$1.png" || fail "no screenshot $1"
-}
-
-expectWizardEnd() {
-    expectEnd "$pid" 10 "$1"
-    pid=
-}
-
-expectRunning() {
-    sleep 0.5
-    kill -0 "$pid" 2>/dev/null || fail "$1: the process ended"
-}
-
 setting() {
     sqlite3 "$dataRoot/data/quibor.db" "SELECT Value FROM Settings WHERE Name = '$1';"
 }
 
+# The finish page is shown once the whole run is over, database stage included.
 expectInstalled() {
     local device=$1
     [[ $(stat -c %s "$device/=(Quibor)=.amxd") == 233854 ]] || fail "device missing or of the wrong size"
@@ -97,61 +49,70 @@ expectInstalled() {
 echo "happy path"
 sandbox "$work/happy"
 mkdir -p "$maxFolder"
-start
-shoot licence
-clickAt "$window" "${next[@]}"
-shoot options
-clickAt "$window" "${next[@]}"
-shoot finish
+start "$installer"
+shoot "$window" licence
+press next
+expectState options options
+press next
+expectState finish-success finish
 expectInstalled "$maxFolder"
-clickAt "$window" "${cancel[@]}"
-expectWizardEnd "Finish"
+press cancel
+expectEnd "Finish"
 
 echo "choosing the Max folder"
 sandbox "$work/chooser"
-start
-clickAt "$window" "${next[@]}"
-clickAt "$window" "${next[@]}"
+start "$installer"
+press next
+expectState options-invalid options-invalid
+press next
+expectState options-invalid
 [[ -e "$vst3Folder/Quibor.vst3" ]] && fail "Install ran with a missing Max folder"
-shoot options-invalid
 chosen="$work/chooser/Live Sets/Jörg's Max Effects"
 mkdir -p "$chosen"
-clickAt "$window" "${chooser[@]}"
-dialog=$(waitForWindow "Max Midi Effect Folder") \
-    || fail "the folder chooser did not appear"
-sleep 0.5
-clickAt "$dialog" "${chooserFileBox[@]}"
-xdotool type --delay 20 "$chosen"
-import -window "$dialog" "$screenshots/chooser.png" || true
-clickAt "$dialog" "${chooserOpen[@]}"
-sleep 1
-shoot options-chosen
-clickAt "$window" "${next[@]}"
+press chooser
+dialog=$("$xtool" find "$stateTimeout" "Max Midi Effect Folder" "$pid") || fail "the folder chooser did not appear"
+# JUCE's chooser draws its title in white. A click in its file name box gives
+# that box the keys, and its Open button takes the typed folder.
+"$xtool" shows "$stateTimeout" "$dialog" "FFFFFF@200,5,200,20" || fail "the folder chooser was not drawn"
+xdotool mousemove --window "$dialog" 308 437 click 1 type --delay 20 "$chosen"
+shoot "$dialog" chooser
+xdotool mousemove --window "$dialog" 544 476 click 1
+"$xtool" gone "$stateTimeout" "$dialog" || fail "the folder chooser stayed open"
+# JUCE on X11 reads the main window's exposure while it destroys the chooser's
+# window and handles it with the next event from the X server: as a person's
+# pointer on its way to Install would, a move brings the page back.
+xdotool mousemove --window "$window" ${controls[next]}
+expectState options-valid options-chosen
+press next
+expectState finish-success
 expectInstalled "$chosen"
-clickAt "$window" "${cancel[@]}"
-expectWizardEnd "Finish after choosing"
+press cancel
+expectEnd "Finish after choosing"
+
+echo "a failed installation"
+sandbox "$work/failure"
+mkdir -p "$maxFolder" "$dataRoot"
+# A file where the manual's folder belongs: the manual cannot be written.
+touch "$dataRoot/help"
+start "$installer"
+press next
+expectState options
+press next
+expectState finish-failure finish-failure
+[[ -f "$dataRoot/help" ]] || fail "the file in the way was touched"
+press cancel
+answerQuestion "$questionDrawn" Return
+expectEnd "Cancel after a failure"
 
 echo "cancelling"
 sandbox "$work/cancel"
-# JUCE may replace the question's window while it comes up, so a key sent to
-# the one found first can meet a window that is gone; it is then sent again.
-answerQuestion() {
-    local key=$1 question
-    for _ in $(seq 1 20); do
-        question=$(waitForWindow "QUIBOR Installer" "$window") || fail "no question before cancelling"
-        sleep 0.3
-        import -window "$question" "$screenshots/question.png" 2>/dev/null || true
-        xdotool key --window "$question" "$key" 2>/dev/null && return 0
-    done
-    fail "the question could not be answered with $key"
-}
-
-start
-clickAt "$window" "${cancel[@]}"
-answerQuestion Escape
+start "$installer"
+press cancel
+answerQuestion "$questionDrawn" Escape
+expectState licence
 expectRunning "Cancel, No"
-clickAt "$window" "${cancel[@]}"
-answerQuestion Return
-expectWizardEnd "Cancel, Yes"
+press cancel
+answerQuestion "$questionDrawn" Return
+expectEnd "Cancel, Yes"
 
 echo "wizard checks passed"
