@@ -82,26 +82,55 @@ press() {
     xdotool mousemove --window "$window" ${controls[$1]} click 1
 }
 
-# Waits for the question that Cancel asks, drawn as the second argument
-# describes, and answers it with the key given. A window that goes away
-# while it is looked at (JUCE may replace an alert's window as it comes up)
-# is not the question: the next one is looked for.
+# Waits for the question that Cancel asks and answers it "yes" or "no". The
+# caller describes the system's question: questionDrawn (checks that hold
+# once it is drawn) and the keys questionYes and questionNo. A window that
+# goes away while it is looked at (JUCE may replace an alert's window as it
+# comes up) is not the question: the next one is looked for.
 answerQuestion() {
-    local drawn=$1 key=$2 question status deadline=$((SECONDS + stateTimeout))
+    local key question status deadline=$((SECONDS + stateTimeout))
+    [[ $1 == yes ]] && key=$questionYes || key=$questionNo
     while ((SECONDS < deadline)); do
         question=$("$xtool" find "$stateTimeout" "$title" "$pid" "$window") || fail "no question appeared"
         status=0
         # shellcheck disable=SC2086
-        "$xtool" shows "$stateTimeout" "$question" $drawn 2>/dev/null || status=$?
+        "$xtool" shows "$stateTimeout" "$question" $questionDrawn 2>/dev/null || status=$?
         if ((status == 0)); then
             shoot "$question" question
-            xdotool windowfocus --sync "$question" key "$key"
+            timeout "$stateTimeout" xdotool windowfocus --sync "$question" key "$key" || fail "the question took no keys"
             "$xtool" gone "$stateTimeout" "$question" || fail "the question stayed after $key"
             return 0
         fi
         ((status == 3)) || fail "the question was not drawn"
     done
     fail "no question stayed long enough to be answered"
+}
+
+# On the licence page of a started wizard: Cancel asks; No keeps the page and
+# the program, Yes ends it.
+expectCancelQuestion() {
+    press cancel
+    answerQuestion no
+    expectState licence
+    expectRunning "Cancel, No"
+    press cancel
+    answerQuestion yes
+    expectEnd "Cancel, Yes"
+}
+
+# On the licence page of a started wizard whose data folder holds a file
+# named "help" (given), where the manual's folder belongs: Install ends on the
+# finish page in red, the file stays, and Cancel answered Yes ends the program.
+expectFailedInstallation() {
+    local blocker=$1
+    press next
+    expectState options
+    press next
+    expectState finish-failure finish-failure
+    [[ -f "$blocker" ]] || fail "the file in the way was touched"
+    press cancel
+    answerQuestion yes
+    expectEnd "Cancel after a failure"
 }
 
 # The window's client area is 600 x 480 and the window manager is told it

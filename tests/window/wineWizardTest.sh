@@ -21,8 +21,11 @@ vst3Folder="$WINEPREFIX/drive_c/Program Files/Common Files/VST3"
 maxFolder="$HOME/Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect"
 dataRoot="$roaming/Tessarove/Quibor"
 
-# Wine's own message box: its question mark on the dialog's face.
+# Wine's own message box: its question mark on the dialog's face, and the
+# keys of its Yes and No buttons.
 questionDrawn="3465A4@0,0,50,50 F5F5F5@0,0,50,50"
+questionYes=y
+questionNo=n
 
 removeProductFolders() {
     rm -rf "$roaming/Tessarove" "$WINEPREFIX/drive_c/ProgramData/Tessarove" "$HOME/Ableton" "$vst3Folder/Quibor.vst3"
@@ -62,24 +65,11 @@ mkdir -p "$maxFolder" "$dataRoot"
 # A file where the manual's folder belongs: the manual cannot be written.
 touch "$dataRoot/help"
 start wine "$installer"
-press next
-expectState options
-press next
-expectState finish-failure finish-failure
-[[ -f "$dataRoot/help" ]] || fail "the file in the way was touched"
-press cancel
-answerQuestion "$questionDrawn" y
-expectEnd "Cancel after a failure"
+expectFailedInstallation "$dataRoot/help"
 
 echo "cancelling"
 removeProductFolders
 start wine "$installer"
-press cancel
-answerQuestion "$questionDrawn" n
-expectState licence
-expectRunning "Cancel, No"
-press cancel
-answerQuestion "$questionDrawn" y
-expectEnd "Cancel, Yes"
+expectCancelQuestion
 
 echo "Windows wizard checks passed"

@@ -15,8 +15,11 @@ work=$(mktemp -d)
 pid=
 trap 'stopInstaller; rm -rf "$work"' EXIT
 
-# JUCE's own alert window: its question mark is drawn in this colour.
+# JUCE's own alert window: its question mark is drawn in this colour, and
+# Return and Escape are its Yes and No.
 questionDrawn="16646B@0,0,100,100"
+questionYes=Return
+questionNo=Escape
 
 sandbox() {
     export QUIBOR_WINDOWS_ROOT="$1/Jörg's Windows" HOME="$1/home dir"
@@ -95,24 +98,11 @@ mkdir -p "$maxFolder" "$dataRoot"
 # A file where the manual's folder belongs: the manual cannot be written.
 touch "$dataRoot/help"
 start "$installer"
-press next
-expectState options
-press next
-expectState finish-failure finish-failure
-[[ -f "$dataRoot/help" ]] || fail "the file in the way was touched"
-press cancel
-answerQuestion "$questionDrawn" Return
-expectEnd "Cancel after a failure"
+expectFailedInstallation "$dataRoot/help"
 
 echo "cancelling"
 sandbox "$work/cancel"
 start "$installer"
-press cancel
-answerQuestion "$questionDrawn" Escape
-expectState licence
-expectRunning "Cancel, No"
-press cancel
-answerQuestion "$questionDrawn" Return
-expectEnd "Cancel, Yes"
+expectCancelQuestion
 
 echo "wizard checks passed"
