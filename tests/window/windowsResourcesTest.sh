@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what the Windows executable carries, without running it: the
-# manifest, the version block, both icon groups, and that it imports only
-# DLLs that Windows itself provides.
+# manifest (rights, controls, supported Windows versions, DPI awareness), the
+# version block, both icon groups, and that it imports only DLLs that Windows
+# itself provides.
 set -euo pipefail
 
 exe=$1
@@ -27,6 +28,30 @@ grep -q -- "--type=16 " <<<"$listing" || fail "no version block: $listing"
 manifest=$(wrestool -x --raw --type=24 --name=1 "$exe")
 grep -q 'requestedExecutionLevel level="requireAdministrator"' <<<"$manifest" || fail "manifest does not ask for administrator rights"
 grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" || fail "manifest lacks Common Controls 6"
+
+# Windows silently ignores a manifest it cannot parse, and an id or setting in
+# the wrong element or namespace, so a grep for the text alone proves little.
+printf '%s' "$manifest" >"$work/manifest.xml"
+python3 - "$work/manifest.xml" <<'PYTHON' || fail "manifest compatibility or DPI settings"
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+asm3 = "{urn:schemas-microsoft-com:asm.v3}"
+compat = "{urn:schemas-microsoft-com:compatibility.v1}"
+ids = {e.get("Id", "").lower() for e in root.iterfind(f"{compat}compatibility/{compat}application/{compat}supportedOS")}
+for name, id in [("Vista", "{e2011457-1546-43c5-a5fe-008deee3d3f0}"),
+                 ("7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"),
+                 ("8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"),
+                 ("8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"),
+                 ("10/11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")]:
+    assert id in ids, f"no supportedOS for Windows {name}"
+settings = f"{asm3}application/{asm3}windowsSettings/"
+awareness = root.find(settings + "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness")
+assert awareness is not None, "no dpiAwareness"
+assert [v.strip() for v in awareness.text.split(",")][0] == "PerMonitorV2", awareness.text
+fallback = root.find(settings + "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware")
+assert fallback is not None and fallback.text.strip() == "true/pm", "no per-monitor dpiAware fallback"
+PYTHON
 
 for group in IDI_ICON1 IDI_ICON2; do
     wrestool -x --type=14 --name="$group" -o "$work/$group.ico" "$exe"
