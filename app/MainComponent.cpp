@@ -38,6 +38,25 @@ namespace
         if (logo != nullptr)
             logo->draw (g, 1.0f);
     }
+
+    /** Tab order in reading order (the page's controls, Back, Next, Cancel,
+        the link), cycling, starting at the default button. */
+    class WizardFocusTraverser : public juce::KeyboardFocusTraverser
+    {
+    public:
+        explicit WizardFocusTraverser (const MainComponent& wizardToUse) : wizard (wizardToUse) {}
+
+        juce::Component* getDefaultComponent (juce::Component* parent) override
+        {
+            if (auto* button = wizard.getDefaultButton())
+                return button;
+
+            return juce::KeyboardFocusTraverser::getDefaultComponent (parent);
+        }
+
+    private:
+        const MainComponent& wizard;
+    };
 }
 
 MainComponent::MainComponent()
@@ -78,10 +97,30 @@ MainComponent::MainComponent()
 
     tabContainer->onTabChanged = [this] { updateButtons(); };
     updateButtons();
+    setUpKeyboardAndReaders();
+}
+
+void MainComponent::setUpKeyboardAndReaders()
+{
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    setWantsKeyboardFocus (false);
+    focusColour = theme->getColour ("THEME_FONTCOLOR_LINK");
+
+    int order = 0;
+
+    for (auto* control : std::initializer_list<juce::Component*> { tabContainer.get(), backButton.get(), nextButton.get(),
+                                                                  cancelButton.get(), linkButton.get() })
+        control->setExplicitFocusOrder (++order);
+
+    setTitle ("QUIBOR Installer");
+    const auto installed = settings.installedVersion.isEmpty() ? juce::String ("N/A") : settings.installedVersion.toString();
+    setDescription ("Current Version: " + installed + ", New Version: " + settings.newVersion.toString());
 }
 
 MainComponent::~MainComponent()
 {
+    // Focus left on a child would be passed around among children already deleted.
+    giveAwayKeyboardFocus();
     tabContainer->onTabChanged = nullptr;
 
     for (auto* button : { backButton.get(), nextButton.get(), cancelButton.get() })
@@ -211,6 +250,73 @@ void MainComponent::askBeforeLeaving()
     {
         juce::JUCEApplication::getInstance()->systemRequestedQuit();
     }
+}
+
+juce::Button* MainComponent::getDefaultButton() const
+{
+    if (nextButton->isVisible() && nextButton->isEnabled())
+        return nextButton.get();
+
+    if (isOnInstalledFinalPage())
+        return cancelButton.get();
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::ComponentTraverser> MainComponent::createKeyboardFocusTraverser()
+{
+    return std::make_unique<WizardFocusTraverser> (*this);
+}
+
+// Keys that the focused control leaves alone: Enter presses the default
+// button, Escape is Cancel, Space presses the focused button, and the rest
+// goes to the page (the licence scrolls).
+bool MainComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+    {
+        buttonClicked (cancelButton.get());
+        return true;
+    }
+
+    if (key.isKeyCode (juce::KeyPress::returnKey))
+    {
+        if (auto* button = getDefaultButton())
+            buttonClicked (button);
+
+        return true;
+    }
+
+    if (key.isKeyCode (juce::KeyPress::spaceKey))
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent()))
+            if (isParentOf (button) && button->isEnabled())
+                button->triggerClick();
+
+        return true;
+    }
+
+    if (auto* page = tabContainer->getTab (tabContainer->getCurrentIndex()))
+        return page->keyPressed (key);
+
+    return false;
+}
+
+void MainComponent::focusOfChildComponentChanged (FocusChangeType cause)
+{
+    showsFocus = showsFocus || cause == focusChangedByTabKey;
+    repaint();
+}
+
+void MainComponent::paintOverChildren (juce::Graphics& g)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (! showsFocus || focused == nullptr || ! isParentOf (focused) || ! focused->isShowing())
+        return;
+
+    g.setColour (focusColour);
+    g.drawRect (getLocalArea (focused, focused->getLocalBounds()).expanded (2), 1);
 }
 
 void MainComponent::resized()

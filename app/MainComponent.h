@@ -22,8 +22,16 @@ public:
     ~MainComponent() override;
 
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
+    /** The button that Enter presses when no button has the focus: Next or
+        Install, else Finish; none while neither can be pressed. */
+    juce::Button* getDefaultButton() const;
 
     /** Brings Back, Next and Cancel in line with the current page. */
     void updateButtons();
@@ -40,6 +48,7 @@ private:
     void askBeforeLeaving();
     bool everyPageIsValid() const;
     bool isOnInstalledFinalPage() const;
+    void setUpKeyboardAndReaders();
 
     void paintBands (juce::Graphics& g);
     void paintVersions (juce::Graphics& g);
@@ -65,6 +74,10 @@ private:
     // Looked up at the first paint and kept from then on.
     std::optional<juce::Colour> badgeColour;
     std::optional<juce::Font> badgeFont;
+
+    // As on Windows, the focus is drawn once the keyboard has moved it.
+    bool showsFocus = false;
+    juce::Colour focusColour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -36,6 +36,8 @@ void QUIBOR_InstallerApplication::initialise (const juce::String&)
     window->setResizable (false, false);
     window->centreWithSize (window->getWidth(), window->getHeight());
     window->setVisible (true);
+    // The wizard's default button takes the keys from the start.
+    window->getContentComponent()->grabKeyboardFocus();
     mainWindow = std::move (window);
 }
 
@@ -65,6 +67,17 @@ QUIBOR_InstallerApplication::MainWindow::MainWindow (const juce::String& name)
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
                             true)
 {
+    // The window passes the keys on to the wizard's controls rather than
+    // holding the focus itself whenever it is activated.
+    setWantsKeyboardFocus (false);
+}
+
+std::unique_ptr<juce::ComponentTraverser> QUIBOR_InstallerApplication::MainWindow::createKeyboardFocusTraverser()
+{
+    if (auto* content = getContentComponent())
+        return content->createKeyboardFocusTraverser();
+
+    return juce::DocumentWindow::createKeyboardFocusTraverser();
 }
 
 void QUIBOR_InstallerApplication::MainWindow::closeButtonPressed()

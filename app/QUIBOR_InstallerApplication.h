@@ -27,6 +27,7 @@ public:
         explicit MainWindow (const juce::String& name);
 
         void closeButtonPressed() override;
+        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
         void moved() override;
         void paint (juce::Graphics& g) override;
 

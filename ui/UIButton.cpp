@@ -15,6 +15,8 @@ UIButton::~UIButton() = default;
 void UIButton::setText (const juce::String& newText)
 {
     text = newText;
+    // A screen reader would otherwise announce the component name.
+    setTitle (newText);
     repaint();
 }
 

@@ -11,9 +11,31 @@ UITab::UITab (const juce::String& componentName, Theme& themeToUse, InstallSetti
       description (descriptionToKeep),
       titleColour (themeToUse.getColour ("THEME_FONTCOLOR_TABTITLE"))
 {
+    // Painted, so a screen reader learns them only from here.
+    setTitle (title);
+    setDescription (description);
 }
 
 UITab::~UITab() = default;
+
+std::unique_ptr<juce::AccessibilityHandler> UITab::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::group);
+}
+
+void UITab::showReadOnly (juce::TextEditor& field, const juce::String& accessibleTitle)
+{
+    // What a field shows is what the installation uses: nothing may be typed,
+    // pasted or cut into it, while copying and selecting still work.
+    field.setReadOnly (true);
+    field.setCaretVisible (false);
+    field.setTitle (accessibleTitle);
+}
+
+void UITab::announce (const juce::String& text)
+{
+    juce::AccessibilityHandler::postAnnouncement (text, juce::AccessibilityHandler::AnnouncementPriority::high);
+}
 
 void UITab::refresh()
 {

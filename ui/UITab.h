@@ -30,6 +30,7 @@ public:
     virtual void refresh();
 
     void paint (juce::Graphics& g) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     /** Adding a listener twice registers it once. */
     void addListener (Listener* listener);
@@ -45,6 +46,13 @@ public:
 protected:
     /** Tells every listener, the last registered first. */
     void notifyTabChanged();
+
+    /** Makes a text box show only what the page puts there, under the title
+        a screen reader reads for it. */
+    static void showReadOnly (juce::TextEditor& field, const juce::String& accessibleTitle);
+
+    /** Has a screen reader speak a change that appeared on the page. */
+    static void announce (const juce::String& text);
 
     Theme* theme;
     InstallSettings* settings;

@@ -13,6 +13,7 @@ UITabEULA::UITabEULA (const juce::String& componentName, Theme& themeToUse, Inst
     licenseText->setMultiLine (true);
     licenseText->setScrollbarsShown (true);
     licenseText->setWantsKeyboardFocus (false);
+    showReadOnly (*licenseText, title);
     licenseText->setFont (theme->getFont ("THEME_FONT_DEFAULT_CAPTION").withHeight (14.0f));
 
     juce::MemoryInputStream licence (BinaryData::license_txt, static_cast<size_t> (BinaryData::license_txtSize), false);
@@ -25,4 +26,15 @@ UITabEULA::~UITabEULA() = default;
 bool UITabEULA::isValid() const
 {
     return true;
+}
+
+// The text box never takes the keyboard focus, so the wizard hands the scroll
+// keys to the page, and the page to the text box's scroll bars.
+bool UITabEULA::keyPressed (const juce::KeyPress& key)
+{
+    for (auto* child : licenseText->getChildren())
+        if (auto* viewport = dynamic_cast<juce::Viewport*> (child))
+            return viewport->keyPressed (key);
+
+    return false;
 }

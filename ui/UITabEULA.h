@@ -13,6 +13,7 @@ public:
     ~UITabEULA() override;
 
     bool isValid() const override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     std::unique_ptr<juce::TextEditor> licenseText;

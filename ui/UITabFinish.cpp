@@ -21,6 +21,7 @@ UITabFinish::UITabFinish (const juce::String& componentName, Theme& themeToUse, 
     errorText->setMultiLine (true);
     errorText->setScrollbarsShown (true);
     errorText->setWantsKeyboardFocus (false);
+    showReadOnly (*errorText, "Reason");
     addChildComponent (*errorText);
 }
 
@@ -47,4 +48,7 @@ void UITabFinish::refresh()
         errorText->setVisible (true);
         errorText->setText (settings->errorMessage, true);
     }
+
+    announce (settings->installSucceeded ? messageLabel->getText()
+                                         : messageLabel->getText() + "\n" + settings->errorMessage);
 }

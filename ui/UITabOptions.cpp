@@ -38,14 +38,15 @@ UITabOptions::UITabOptions (const juce::String& componentName, Theme& themeToUse
 {
     layoutDescription();
     layoutChildren();
+    setDescription (description);
 
     setUpCaption (*pluginCaption, "VST3 Folder (leave as is to make sure Quibor can find/load its editor):");
     setUpCaption (*maxCaption, "Path to Max for Live Midi Effects:");
     setUpCaption (*dataCaption, "Data Location:");
 
-    setUpPathEditor (*pluginPathEditor, settings->vst3Path);
-    setUpPathEditor (*maxPathEditor, settings->maxPath);
-    setUpPathEditor (*dataPathEditor, settings->dataPath);
+    setUpPathEditor (*pluginPathEditor, settings->vst3Path, "VST3 folder");
+    setUpPathEditor (*maxPathEditor, settings->maxPath, "Max for Live Midi Effects folder");
+    setUpPathEditor (*dataPathEditor, settings->dataPath, "Data location folder");
 
     setUpInfoLabel (*pluginInfo);
     setUpInfoLabel (*maxInfo);
@@ -121,9 +122,10 @@ void UITabOptions::setUpCaption (juce::Label& caption, const juce::String& text)
     addAndMakeVisible (caption);
 }
 
-void UITabOptions::setUpPathEditor (juce::TextEditor& editor, const juce::String& text)
+void UITabOptions::setUpPathEditor (juce::TextEditor& editor, const juce::String& text, const juce::String& accessibleTitle)
 {
     editor.setWantsKeyboardFocus (false);
+    showReadOnly (editor, accessibleTitle);
     editor.setColour (juce::TextEditor::backgroundColourId, theme->getColour ("THEME_CONTROL_BACKGROUND_ENABLED"));
     editor.setColour (juce::TextEditor::outlineColourId, theme->getColour ("THEME_CONTROL_BORDERCOLOR_ENABLED"));
     editor.setColour (juce::TextEditor::textColourId, theme->getColour ("THEME_CONTROL_FONTCOLOR_ENABLED"));
@@ -154,6 +156,7 @@ void UITabOptions::setUpChooserButton()
 {
     maxPathChooser->applyStandardStyling();
     maxPathChooser->setText ("...");
+    maxPathChooser->setTitle (juce::String::fromUTF8 ("Choose Max for Live folder\u2026"));
     maxPathChooser->onClick = [this]
     {
         chooseFolder (maxPathEditor->getText(), *maxPathEditor, "Max Midi Effect Folder", abletonUserLibrary(),
@@ -169,6 +172,7 @@ void UITabOptions::setUpDataLocationBox()
     dataLocationBox->setSelectedId (settings->dataLocation, juce::sendNotificationAsync);
     dataLocationBox->onChange = [this] { updateDataLocation(); };
     dataLocationBox->setEnabled (false);
+    dataLocationBox->setTitle ("Data location");
     addAndMakeVisible (*dataLocationBox);
 }
 
@@ -192,6 +196,9 @@ void UITabOptions::showCheckResult (bool valid, juce::Label& writeAccessLabel, j
 
     if (! valid)
         info.setText (failureText, juce::sendNotification);
+
+    if (! valid && isShowing())
+        announce (failureText);
 
     info.setVisible (! valid);
     notifyTabChanged();

@@ -33,7 +33,7 @@ private:
     void layoutDescription();
     void layoutChildren();
     void setUpCaption (juce::Label& caption, const juce::String& text);
-    void setUpPathEditor (juce::TextEditor& editor, const juce::String& text);
+    void setUpPathEditor (juce::TextEditor& editor, const juce::String& text, const juce::String& accessibleTitle);
     void setUpInfoLabel (juce::Label& info);
     void setUpWriteAccessLabel (juce::Label& label);
     void setUpChooserButton();

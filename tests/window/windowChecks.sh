@@ -106,6 +106,33 @@ answerQuestion() {
     fail "no question stayed long enough to be answered"
 }
 
+# Presses a key in the wizard's window, giving the window the keyboard first
+# as a window manager gives it to a window that comes up.
+pressKey() {
+    timeout "$stateTimeout" xdotool windowfocus --sync "$window" key "$1" || fail "the window took no key $1"
+}
+
+# On the licence page of a started wizard, with the keyboard alone: Enter on
+# Next, Enter on Install, up to the green finish page.
+installByKeyboard() {
+    pressKey Return
+    expectState options keys-options
+    pressKey Return
+    expectState finish-success keys-finish
+}
+
+# On the licence page of a started wizard: Escape asks as Cancel does; No
+# keeps the page and the program, Yes ends it.
+expectEscapeQuestion() {
+    pressKey Escape
+    answerQuestion no
+    expectState licence
+    expectRunning "Escape, No"
+    pressKey Escape
+    answerQuestion yes
+    expectEnd "Escape, Yes"
+}
+
 # On the licence page of a started wizard: Cancel asks; No keeps the page and
 # the program, Yes ends it.
 expectCancelQuestion() {

@@ -105,4 +105,18 @@ sandbox "$work/cancel"
 start "$installer"
 expectCancelQuestion
 
+echo "the keyboard alone"
+sandbox "$work/keys"
+mkdir -p "$maxFolder"
+start "$installer"
+installByKeyboard
+expectInstalled "$maxFolder"
+pressKey Return
+expectEnd "Finish by keyboard"
+
+echo "cancelling with Escape"
+sandbox "$work/escape"
+start "$installer"
+expectEscapeQuestion
+
 echo "wizard checks passed"
