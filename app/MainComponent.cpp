@@ -105,6 +105,7 @@ void MainComponent::setUpKeyboardAndReaders()
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     setWantsKeyboardFocus (false);
     focusColour = theme->getColour ("THEME_FONTCOLOR_LINK");
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 
     int order = 0;
 
@@ -120,6 +121,7 @@ void MainComponent::setUpKeyboardAndReaders()
 MainComponent::~MainComponent()
 {
     // Focus left on a child would be passed around among children already deleted.
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     giveAwayKeyboardFocus();
     tabContainer->onTabChanged = nullptr;
 
@@ -201,6 +203,11 @@ void MainComponent::updateButtons()
     cancelButton->setVisible (true);
     cancelButton->setEnabled (true);
     cancelButton->setText (installedFinalPage ? "Finish" : "Cancel");
+
+    // JUCE lets go of the focus of a button that it disables or hides; the
+    // keys would then reach nothing. The default button takes it instead.
+    if (isShowing() && juce::Component::getCurrentlyFocusedComponent() == nullptr)
+        grabKeyboardFocus();
 }
 
 void MainComponent::buttonClicked (juce::Button* button)
@@ -270,21 +277,30 @@ std::unique_ptr<juce::ComponentTraverser> MainComponent::createKeyboardFocusTrav
 
 // Keys that the focused control leaves alone: Enter presses the default
 // button, Escape is Cancel, Space presses the focused button, and the rest
-// goes to the page (the licence scrolls).
+// goes to the page (the licence scrolls). A button is pressed as a click
+// would press it, once the key is handled: a question asked while the key is
+// still on its way would take that key as its answer.
 bool MainComponent::keyPressed (const juce::KeyPress& key)
 {
     if (key.isKeyCode (juce::KeyPress::escapeKey))
     {
-        buttonClicked (cancelButton.get());
+        cancelButton->triggerClick();
         return true;
     }
 
     if (key.isKeyCode (juce::KeyPress::returnKey))
     {
         if (auto* button = getDefaultButton())
-            buttonClicked (button);
+            button->triggerClick();
 
         return true;
+    }
+
+    // The window moves the focus on Tab; from then on the focus is drawn.
+    if (key.isKeyCode (juce::KeyPress::tabKey))
+    {
+        showsFocus = true;
+        return false;
     }
 
     if (key.isKeyCode (juce::KeyPress::spaceKey))
@@ -302,10 +318,10 @@ bool MainComponent::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void MainComponent::focusOfChildComponentChanged (FocusChangeType cause)
+void MainComponent::globalFocusChanged (juce::Component*)
 {
-    showsFocus = showsFocus || cause == focusChangedByTabKey;
-    repaint();
+    if (showsFocus)
+        repaint();
 }
 
 void MainComponent::paintOverChildren (juce::Graphics& g)

@@ -15,7 +15,8 @@ class UITabContainer;
     header, the pages, the navigation buttons and the installation.
 */
 class MainComponent : public juce::Component,
-                      public juce::Button::Listener
+                      public juce::Button::Listener,
+                      private juce::FocusChangeListener
 {
 public:
     MainComponent();
@@ -26,7 +27,6 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
     bool keyPressed (const juce::KeyPress& key) override;
-    void focusOfChildComponentChanged (FocusChangeType cause) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     /** The button that Enter presses when no button has the focus: Next or
@@ -49,6 +49,7 @@ private:
     bool everyPageIsValid() const;
     bool isOnInstalledFinalPage() const;
     void setUpKeyboardAndReaders();
+    void globalFocusChanged (juce::Component* focusedComponent) override;
 
     void paintBands (juce::Graphics& g);
     void paintVersions (juce::Graphics& g);

@@ -172,7 +172,9 @@ void UITabOptions::setUpDataLocationBox()
     dataLocationBox->setSelectedId (settings->dataLocation, juce::sendNotificationAsync);
     dataLocationBox->onChange = [this] { updateDataLocation(); };
     dataLocationBox->setEnabled (false);
-    dataLocationBox->setTitle ("Data location");
+    // A screen reader reads a combo box by its chosen item; the caption goes
+    // with it as its description.
+    dataLocationBox->setDescription ("Data location");
     addAndMakeVisible (*dataLocationBox);
 }
 

@@ -31,6 +31,21 @@ removeProductFolders() {
     rm -rf "$roaming/Tessarove" "$WINEPREFIX/drive_c/ProgramData/Tessarove" "$HOME/Ableton" "$vst3Folder/Quibor.vst3"
 }
 
+database="$dataRoot/data/quibor.db"
+setting() { sqlite3 "$database" "SELECT Value FROM Settings WHERE Name = '$1';"; }
+
+expectInstalled() {
+    [[ $(stat -c %s "$maxFolder/=(Quibor)=.amxd") == 233854 ]] || fail "device missing or of the wrong size"
+    [[ $(stat -c %s "$vst3Folder/Quibor.vst3") == 6379520 ]] || fail "plug-in missing or of the wrong size"
+    [[ $(stat -c %s "$dataRoot/help/Quibor_User_Manual_en.pdf") == 475816 ]] || fail "manual missing or of the wrong size"
+
+    [[ $(sqlite3 "$database" 'pragma integrity_check;') == ok ]] || fail "database damaged"
+    [[ $(setting install_path_plugin) == 'C:\Program Files\Common Files\VST3' ]] || fail "install_path_plugin is '$(setting install_path_plugin)'"
+    [[ $(setting install_path_max) == "C:\\users\\$(whoami)\\Documents\\Ableton\\User Library\\Presets\\MIDI Effects\\Max MIDI Effect" ]] \
+        || fail "install_path_max is '$(setting install_path_max)'"
+    [[ -f "$dataRoot/data/backup/Quibor_1.bak" ]] || fail "first backup missing"
+}
+
 pid=
 trap 'stopInstaller; removeProductFolders' EXIT
 
@@ -44,17 +59,7 @@ expectState options options
 press next
 expectState finish-success finish
 
-[[ $(stat -c %s "$maxFolder/=(Quibor)=.amxd") == 233854 ]] || fail "device missing or of the wrong size"
-[[ $(stat -c %s "$vst3Folder/Quibor.vst3") == 6379520 ]] || fail "plug-in missing or of the wrong size"
-[[ $(stat -c %s "$dataRoot/help/Quibor_User_Manual_en.pdf") == 475816 ]] || fail "manual missing or of the wrong size"
-
-database="$dataRoot/data/quibor.db"
-[[ $(sqlite3 "$database" 'pragma integrity_check;') == ok ]] || fail "database damaged"
-setting() { sqlite3 "$database" "SELECT Value FROM Settings WHERE Name = '$1';"; }
-[[ $(setting install_path_plugin) == 'C:\Program Files\Common Files\VST3' ]] || fail "install_path_plugin is '$(setting install_path_plugin)'"
-[[ $(setting install_path_max) == "C:\\users\\$(whoami)\\Documents\\Ableton\\User Library\\Presets\\MIDI Effects\\Max MIDI Effect" ]] \
-    || fail "install_path_max is '$(setting install_path_max)'"
-[[ -f "$dataRoot/data/backup/Quibor_1.bak" ]] || fail "first backup missing"
+expectInstalled
 
 press cancel
 expectEnd "Finish"
@@ -71,5 +76,14 @@ echo "cancelling"
 removeProductFolders
 start wine "$installer"
 expectCancelQuestion
+
+echo "the keyboard alone"
+removeProductFolders
+mkdir -p "$maxFolder"
+start wine "$installer"
+installByKeyboard
+expectInstalled
+pressKey Return
+expectEnd "Finish by keyboard"
 
 echo "Windows wizard checks passed"
