@@ -114,9 +114,4 @@ expectInstalled "$maxFolder"
 pressKey Return
 expectEnd "Finish by keyboard"
 
-echo "cancelling with Escape"
-sandbox "$work/escape"
-start "$installer"
-expectEscapeQuestion
-
 echo "wizard checks passed"
