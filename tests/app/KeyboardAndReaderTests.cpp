@@ -1,28 +1,14 @@
 #include "app/MainComponent.h"
 #include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
+#include "support/ComponentSearch.h"
 #include "support/Sandbox.h"
-#include "support/ShownQuestion.h"
 #include "ui/Pixels.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    juce::Component* findByName (juce::Component& parent, const juce::String& name)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (child->getName() == name)
-                return child;
-
-            if (auto* found = findByName (*child, name))
-                return found;
-        }
-
-        return nullptr;
-    }
-
     juce::String roleName (juce::AccessibilityRole role)
     {
         switch (role)
@@ -228,7 +214,9 @@ TEST_F (Keyboard, EveryStateReadsOutAsItLooksAndTabsInReadingOrder)
         Sandbox::SetUp();
 
         if (state.maxFolderExists)
+        {
             ASSERT_TRUE (defaultMaxFolder().createDirectory().wasOk());
+        }
 
         if (state.helpIsAFile)
         {
@@ -249,7 +237,9 @@ TEST_F (Keyboard, EveryStateReadsOutAsItLooksAndTabsInReadingOrder)
             EXPECT_EQ (readOut (child (name)), juce::String::fromUTF8 (expected)) << name;
 
         if (auto* chooser = findByName (*wizard, "uiMaxPathChooser"); chooser != nullptr && chooser->isShowing())
+        {
             EXPECT_EQ (readOut (*chooser), "button \"" + chooserTitle + "\"");
+        }
 
         juce::StringArray order;
 

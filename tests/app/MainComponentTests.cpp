@@ -2,6 +2,7 @@
 #include "app/MainComponent.h"
 #include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
+#include "support/ComponentSearch.h"
 #include "support/Sandbox.h"
 #include "support/ShownQuestion.h"
 #include "ui/Pixels.h"
@@ -10,20 +11,6 @@
 
 namespace
 {
-    juce::Component* findByName (juce::Component& parent, const juce::String& name)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (child->getName() == name)
-                return child;
-
-            if (auto* found = findByName (*child, name))
-                return found;
-        }
-
-        return nullptr;
-    }
-
     struct ButtonState
     {
         bool visible;
