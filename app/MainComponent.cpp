@@ -103,7 +103,6 @@ MainComponent::MainComponent()
 void MainComponent::setUpKeyboardAndReaders()
 {
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
-    setWantsKeyboardFocus (false);
     focusColour = theme->getColour ("THEME_FONTCOLOR_LINK");
     juce::Desktop::getInstance().addFocusChangeListener (this);
 
@@ -114,8 +113,7 @@ void MainComponent::setUpKeyboardAndReaders()
         control->setExplicitFocusOrder (++order);
 
     setTitle ("QUIBOR Installer");
-    const auto installed = settings.installedVersion.isEmpty() ? juce::String ("N/A") : settings.installedVersion.toString();
-    setDescription ("Current Version: " + installed + ", New Version: " + settings.newVersion.toString());
+    setDescription ("Current Version: " + installedVersionText() + ", New Version: " + settings.newVersion.toString());
 }
 
 MainComponent::~MainComponent()
@@ -259,6 +257,11 @@ void MainComponent::askBeforeLeaving()
     }
 }
 
+juce::String MainComponent::installedVersionText() const
+{
+    return settings.installedVersion.isEmpty() ? juce::String ("N/A") : settings.installedVersion.toString();
+}
+
 juce::Button* MainComponent::getDefaultButton() const
 {
     if (nextButton->isVisible() && nextButton->isEnabled())
@@ -278,8 +281,8 @@ std::unique_ptr<juce::ComponentTraverser> MainComponent::createKeyboardFocusTrav
 // Keys that the focused control leaves alone: Enter presses the default
 // button, Escape is Cancel, Space presses the focused button, and the rest
 // goes to the page (the licence scrolls). A button is pressed as a click
-// would press it, once the key is handled: a question asked while the key is
-// still on its way would take that key as its answer.
+// presses it, after the key has been handled in full, so that no question
+// opens in the middle of a key's handling.
 bool MainComponent::keyPressed (const juce::KeyPress& key)
 {
     if (key.isKeyCode (juce::KeyPress::escapeKey))
@@ -370,7 +373,6 @@ void MainComponent::paintBands (juce::Graphics& g)
 
 void MainComponent::paintVersions (juce::Graphics& g)
 {
-    const auto installed = settings.installedVersion.isEmpty() ? juce::String ("N/A") : settings.installedVersion.toString();
     const auto& plain = theme->getFont ("THEME_FONT_HEADER");
     const auto& bold = theme->getFont ("THEME_FONT_HEADER_BOLD");
 
@@ -383,7 +385,7 @@ void MainComponent::paintVersions (juce::Graphics& g)
     };
 
     line (plain, "Current Version:", { 10.0f, 38.0f, 95.0f, 20.0f }, juce::Justification::centredRight);
-    line (bold, installed, { 110.0f, 38.0f, 100.0f, 20.0f }, juce::Justification::centredLeft);
+    line (bold, installedVersionText(), { 110.0f, 38.0f, 100.0f, 20.0f }, juce::Justification::centredLeft);
     line (plain, "New Version:", { 10.0f, 58.0f, 95.0f, 20.0f }, juce::Justification::centredRight);
     line (bold, settings.newVersion.toString(), { 110.0f, 58.0f, 100.0f, 20.0f }, juce::Justification::centredLeft);
 }

@@ -48,6 +48,7 @@ private:
     void askBeforeLeaving();
     bool everyPageIsValid() const;
     bool isOnInstalledFinalPage() const;
+    juce::String installedVersionText() const;
     void setUpKeyboardAndReaders();
     void globalFocusChanged (juce::Component* focusedComponent) override;
 
