@@ -6,6 +6,7 @@
 #include "environment/Environment.h"
 #include "install/FileInstallation.h"
 #include "install/InstallLocations.h"
+#include "install/InstalledVersion.h"
 #include "platform/PathComparison.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -96,7 +97,12 @@ bool runInstallation (InstallSettings& settings)
         return false;
     }
 
-    return writeProductFiles (settings);
+    if (! writeProductFiles (settings))
+        return false;
+
+    // The files are in place whatever becomes of the record; a failed write is logged.
+    InstalledVersion::write (juce::File (settings.dataPath), settings.newVersion);
+    return true;
 }
 
 void updateDatabase (InstallSettings& settings)

@@ -9,6 +9,7 @@
 #include "ui/UIButton.h"
 #include "ui/UITabContainer.h"
 #include "ui/UITabEULA.h"
+#include "ui/YesNoQuestion.h"
 #include "ui/UITabFinish.h"
 #include "ui/UITabOptions.h"
 
@@ -31,6 +32,11 @@ namespace
             logo->setTransformToFit (bounds, juce::RectanglePlacement::stretchToFit);
 
         return logo;
+    }
+
+    void quitApplication()
+    {
+        juce::JUCEApplication::getInstance()->systemRequestedQuit();
     }
 
     void drawLogo (juce::Graphics& g, const std::unique_ptr<juce::Drawable>& logo)
@@ -249,12 +255,17 @@ void MainComponent::askBeforeLeaving()
     if (isInstalling)
         return;
 
-    if (settings.installSucceeded
-        || juce::AlertWindow::showOkCancelBox (juce::AlertWindow::QuestionIcon, "QUIBOR Installer",
-                                               "Exit setup without installation?", "Yes", "No", nullptr, nullptr))
+    if (settings.installSucceeded)
     {
-        juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        quitApplication();
+        return;
     }
+
+    askYesNo ("QUIBOR Installer", "Exit setup without installation?", [] (bool leave)
+    {
+        if (leave)
+            quitApplication();
+    });
 }
 
 juce::String MainComponent::installedVersionText() const

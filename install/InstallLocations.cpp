@@ -1,5 +1,6 @@
 #include "InstallLocations.h"
 
+#include "InstalledVersion.h"
 #include "database/DatabaseQuibor.h"
 #include "environment/Environment.h"
 #include "platform/FileSystem.h"
@@ -75,8 +76,16 @@ void initDefaults (InstallSettings& settings)
     {
         Environment::setDataRoot (userRoot);
         Environment::setupDirectories (databaseFileName);
-        settings.installedVersionUser = parseVersion ({});
+        settings.installedVersionUser = InstalledVersion::read (userRoot);
     }
+
+    const auto commonRoot = Environment::dataLocationFor (Environment::commonLocationId);
+
+    if (FileSystem::exists (commonRoot))
+        settings.installedVersionCommon = InstalledVersion::read (commonRoot);
+
+    // Nothing is confirmed yet: the options page asks when it finds a newer version installed.
+    settings.overwriteConfirmed = false;
 
     settings.dataPath = userRoot.getFullPathName();
 

@@ -1,6 +1,7 @@
 #include "UITabOptions.h"
 
 #include "Theme.h"
+#include "YesNoQuestion.h"
 #include "app/InstallSettings.h"
 #include "install/InstallLocations.h"
 
@@ -230,9 +231,46 @@ void UITabOptions::checkInstalledVersion (int dataLocationId)
 {
     settings->installedVersion = dataLocationId == 1 ? settings->installedVersionCommon : settings->installedVersionUser;
 
-    // Nothing finds an installed version yet, so a newer one never asks to be overwritten.
     if (settings->installedVersion.isEmpty() || ! (settings->installedVersion > settings->newVersion))
+    {
         settings->overwriteConfirmed = true;
+        return;
+    }
+
+    if (settings->overwriteConfirmed || overwriteQuestionPending)
+        return;
+
+    // The page is built before the window is shown; the question waits for the message loop.
+    overwriteQuestionPending = true;
+    juce::MessageManager::callAsync ([page = juce::Component::SafePointer<UITabOptions> (this)]
+    {
+        if (page != nullptr)
+            page->askToOverwriteNewerVersion();
+    });
+}
+
+void UITabOptions::askToOverwriteNewerVersion()
+{
+    const auto message = "The Version you want to install is older than the existing one.\n\nCurrent Version:\t"
+                         + settings->installedVersion.toString() + "\nNew Version:\t" + settings->newVersion.toString()
+                         + "\n\nDo you want to overwrite the existing version, anyway?";
+
+    askYesNo ("Overwrite Newer Version?", message, [page = juce::Component::SafePointer<UITabOptions> (this)] (bool overwrite)
+    {
+        if (page != nullptr)
+            page->overwriteAnswered (overwrite);
+    });
+}
+
+void UITabOptions::overwriteAnswered (bool overwrite)
+{
+    settings->overwriteConfirmed = overwrite;
+    overwriteQuestionPending = false;
+
+    auto* application = juce::JUCEApplicationBase::getInstance();
+
+    if (! overwrite && application != nullptr)
+        application->systemRequestedQuit();
 }
 
 void UITabOptions::chooseFolder (const juce::String& currentPath, juce::TextEditor& target, const juce::String& title,

@@ -40,6 +40,8 @@ private:
     void setUpDataLocationBox();
     void showCheckResult (bool valid, juce::Label& writeAccessLabel, juce::Label& info, const juce::String& failureText);
     void checkInstalledVersion (int dataLocationId);
+    void askToOverwriteNewerVersion();
+    void overwriteAnswered (bool overwrite);
 
     std::unique_ptr<UIButton> maxPathChooser;
     std::unique_ptr<juce::TextEditor> pluginPathEditor;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<juce::FileChooser> folderChooser;
     juce::String description;
     juce::TextLayout descriptionLayout;
+    bool overwriteQuestionPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UITabOptions)
 };

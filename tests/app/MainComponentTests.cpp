@@ -2,9 +2,11 @@
 #include "app/MainComponent.h"
 #include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
+#include "install/InstalledVersion.h"
+#include "platform/KnownFolders.h"
 #include "support/ComponentSearch.h"
 #include "support/Sandbox.h"
-#include "support/ShownQuestion.h"
+#include "support/ModalAnswer.h"
 #include "ui/Pixels.h"
 #include "ui/Theme.h"
 #include "ui/UITabOptions.h"
@@ -26,31 +28,8 @@ namespace
         ButtonState cancel;
     };
 
-    /** Presses the named button of the modal window that shows up next, and tells which window it was. */
-    class ModalAnswer : private juce::Timer
-    {
-    public:
-        explicit ModalAnswer (juce::String buttonText) : buttonText (std::move (buttonText)) { startTimer (20); }
-
-        juce::String seenTitle;
-        juce::StringArray seenButtons;
-        int timesShown = 0;
-
-    private:
-        void timerCallback() override
-        {
-            ShownQuestion seen;
-
-            if (! ShownQuestion::answer (buttonText, seen))
-                return;
-
-            ++timesShown;
-            seenTitle = seen.title;
-            seenButtons = seen.buttons;
-        }
-
-        juce::String buttonText;
-    };
+    const juce::Rectangle<int> currentVersionArea { 110, 38, 100, 20 };
+    const juce::Rectangle<int> newVersionArea { 110, 58, 100, 20 };
 
     class Wizard : public Sandbox
     {
@@ -91,6 +70,12 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         }
 
+        // A JUCE question stays modal until answered, however late a test's answer comes.
+        static bool questionOpen()
+        {
+            return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+        }
+
         juce::String currentPage()
         {
             auto& container = child ("uiTabContainer");
@@ -111,6 +96,54 @@ namespace
                 EXPECT_EQ (button.isEnabled(), state.enabled) << name;
                 EXPECT_EQ (button.getText(), state.text) << name;
             }
+        }
+
+        static juce::File userDataFolder()
+        {
+            return KnownFolders::get (KnownFolders::Folder::roamingAppData).getChildFile ("Tessarove").getChildFile ("Quibor");
+        }
+
+        /** Opens the wizard where a newer version is recorded as installed, answers
+            the question it asks, and gives the files as they were before.
+        */
+        std::map<juce::String, std::string> openOverANewerVersion (const juce::String& answerText)
+        {
+            writeFile (InstalledVersion::recordFile (userDataFolder()), "2.0.0.1\n");
+            auto filesBefore = contentsOf (root, juce::File::findFiles);
+
+            ModalAnswer answer (answerText);
+            open();
+
+            EXPECT_TRUE (answer.waitUntilAnswered());
+            EXPECT_EQ (answer.timesShown, 1);
+            EXPECT_EQ (answer.seenTitle, "Overwrite Newer Version?");
+            EXPECT_EQ (answer.seenButtons, juce::StringArray ({ "Yes", "No" }));
+            EXPECT_EQ (headerTextDifference (snapshot (*wizard), "2.0.0.1", currentVersionArea), 0);
+            return filesBefore;
+        }
+
+        /** Pixels of a header line that differ from the same text drawn alone on the header band. */
+        static int headerTextDifference (const juce::Image& image, const juce::String& text, juce::Rectangle<int> area)
+        {
+            Theme theme;
+            theme.setDefaults();
+
+            juce::Image reference (juce::Image::ARGB, area.getRight(), area.getBottom(), true);
+            {
+                juce::Graphics g (reference);
+                g.fillAll (juce::Colour (0xff262626));
+                g.setColour (juce::Colour (0xffa6a6a6));
+                g.setFont (theme.getFont ("THEME_FONT_HEADER_BOLD"));
+                g.drawText (text, area.toFloat(), juce::Justification::centredLeft, false);
+            }
+
+            int differing = 0;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    differing += argbAt (image, x, y) != argbAt (reference, x, y) ? 1 : 0;
+
+            return differing;
         }
 
         QUIBOR_InstallerApplication application;
@@ -142,6 +175,7 @@ TEST_F (Wizard, TheHappyPathFromLicenceToFinish)
 
     const ModalAnswer noQuestionExpected ("No");
     click ("uiCancel");
+    EXPECT_FALSE (questionOpen());
     EXPECT_EQ (noQuestionExpected.timesShown, 0);
     EXPECT_TRUE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
 }
@@ -197,9 +231,10 @@ TEST_F (Wizard, CancelAsksAndNoKeepsThePage)
     open();
     click ("uiNext");
 
-    const ModalAnswer answer ("No");
+    ModalAnswer answer ("No");
     click ("uiCancel");
 
+    EXPECT_TRUE (answer.waitUntilAnswered());
     EXPECT_EQ (answer.timesShown, 1);
     EXPECT_EQ (answer.seenTitle, "QUIBOR Installer");
     EXPECT_EQ (answer.seenButtons, juce::StringArray ({ "Yes", "No" }));
@@ -211,9 +246,10 @@ TEST_F (Wizard, CancelAnsweredYesEndsTheProgram)
 {
     open();
 
-    const ModalAnswer answer ("Yes");
+    ModalAnswer answer ("Yes");
     click ("uiCancel");
 
+    EXPECT_TRUE (answer.waitUntilAnswered());
     EXPECT_EQ (answer.timesShown, 1);
     EXPECT_TRUE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
 }
@@ -226,6 +262,7 @@ TEST_F (Wizard, CancelIsIgnoredWhileInstalling)
     const ModalAnswer answer ("Yes");
     click ("uiCancel");
 
+    EXPECT_FALSE (questionOpen());
     EXPECT_EQ (answer.timesShown, 0);
     EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
 }
@@ -265,36 +302,43 @@ TEST_F (Wizard, HeaderShowsNoInstalledVersionAndTheNewOne)
     open();
     const auto image = snapshot (*wizard);
 
-    Theme theme;
-    theme.setDefaults();
+    EXPECT_EQ (headerTextDifference (image, "N/A", currentVersionArea), 0);
+    EXPECT_EQ (headerTextDifference (image, "1.3.29", newVersionArea), 0);
+}
 
-    // The same texts drawn alone on the header band must give the same pixels.
-    const auto expected = [&theme] (const juce::String& text, juce::Rectangle<int> area)
-    {
-        juce::Image image (juce::Image::ARGB, area.getRight(), area.getBottom(), true);
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xff262626));
-        g.setColour (juce::Colour (0xffa6a6a6));
-        g.setFont (theme.getFont ("THEME_FONT_HEADER_BOLD"));
-        g.drawText (text, area.toFloat(), juce::Justification::centredLeft, false);
-        return image;
-    };
+TEST_F (Wizard, TheNextRunShowsTheVersionThisOneInstalled)
+{
+    open();
+    click ("uiNext");
+    click ("uiNext");
+    expectStep (doneFinish);
+    wizard.reset();
 
-    const struct
-    {
-        const char* text;
-        juce::Rectangle<int> area;
-    } lines[] = { { "N/A", { 110, 38, 100, 20 } }, { "1.3.29", { 110, 58, 100, 20 } } };
+    const ModalAnswer noQuestionExpected ("No");
+    open();
+    settle();
 
-    for (const auto& line : lines)
-    {
-        const auto reference = expected (line.text, line.area);
-        int differing = 0;
+    EXPECT_FALSE (questionOpen());
+    EXPECT_EQ (noQuestionExpected.timesShown, 0);
+    EXPECT_EQ (headerTextDifference (snapshot (*wizard), "1.3.29", currentVersionArea), 0);
+    EXPECT_TRUE (wizard->getDescription().startsWith ("Current Version: 1.3.29,")) << wizard->getDescription();
+}
 
-        for (int y = line.area.getY(); y < line.area.getBottom(); ++y)
-            for (int x = line.area.getX(); x < line.area.getRight(); ++x)
-                differing += argbAt (image, x, y) != argbAt (reference, x, y) ? 1 : 0;
+TEST_F (Wizard, ANewerInstalledVersionAnsweredNoQuitsWithoutWriting)
+{
+    const auto filesBefore = openOverANewerVersion ("No");
 
-        EXPECT_EQ (differing, 0) << line.text;
-    }
+    EXPECT_TRUE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
+    EXPECT_EQ (contentsOf (root, juce::File::findFiles), filesBefore);
+}
+
+TEST_F (Wizard, ANewerInstalledVersionAnsweredYesIsOverwritten)
+{
+    openOverANewerVersion ("Yes");
+
+    EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
+    click ("uiNext");
+    click ("uiNext");
+    expectStep (doneFinish);
+    EXPECT_EQ (InstalledVersion::read (userDataFolder()).toString(), "1.3.29");
 }

@@ -38,11 +38,16 @@ declare -A stateChecks=(
 )
 
 # Starts the installer with the given command and waits for its window to
-# show the licence page: from then on it takes input. Sets pid and window.
-start() {
+# be shown. Sets pid and window.
+launch() {
     "$@" </dev/null &
     pid=$!
     window=$("$xtool" find "$stateTimeout" "$title" "$pid") || fail "the wizard's window did not appear"
+}
+
+# Launches the installer and waits for the licence page: from then on it takes input.
+start() {
+    launch "$@"
     expectState licence
 }
 
@@ -82,16 +87,17 @@ press() {
     xdotool mousemove --window "$window" ${controls[$1]} click 1
 }
 
-# Waits for the question that Cancel asks and answers it "yes" or "no". The
-# caller describes the system's question: questionDrawn (checks that hold
-# once it is drawn) and the keys questionYes and questionNo. A window that
+# Waits for a question (by default the one Cancel asks; the second argument
+# names another by its title) and answers it "yes" or "no". The caller
+# describes the system's question: questionDrawn (checks that hold once it is
+# drawn) and the keys questionYes and questionNo. A window that
 # goes away while it is looked at (JUCE may replace an alert's window as it
 # comes up) is not the question: the next one is looked for.
 answerQuestion() {
-    local key question status deadline=$((SECONDS + stateTimeout))
+    local key question status questionTitle=${2:-$title} deadline=$((SECONDS + stateTimeout))
     [[ $1 == yes ]] && key=$questionYes || key=$questionNo
     while ((SECONDS < deadline)); do
-        question=$("$xtool" find "$stateTimeout" "$title" "$pid" "$window") || fail "no question appeared"
+        question=$("$xtool" find "$stateTimeout" "$questionTitle" "$pid" "$window") || fail "no question appeared"
         status=0
         # shellcheck disable=SC2086
         "$xtool" shows "$stateTimeout" "$question" $questionDrawn 2>/dev/null || status=$?
@@ -146,6 +152,21 @@ expectFailedInstallation() {
     press cancel
     answerQuestion yes
     expectEnd "Cancel after a failure"
+}
+
+# Launches the installer where the data location (given) records a newer
+# version than this one: it asks before anything else, and No ends it with
+# none of the product's files written.
+expectNewerVersionRefused() {
+    local dataLocation=$1 device=$2
+    shift 2
+    mkdir -p "$dataLocation"
+    echo 9.0.0 > "$dataLocation/installed_version.val"
+    launch "$@"
+    answerQuestion no "Overwrite Newer Version?"
+    expectEnd "Overwrite Newer Version, No"
+    [[ ! -e "$device" ]] || fail "the device was written after No"
+    [[ $(cat "$dataLocation/installed_version.val") == 9.0.0 ]] || fail "the recorded version changed after No"
 }
 
 # The window's client area is 600 x 480 and the window manager is told it

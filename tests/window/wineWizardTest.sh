@@ -44,6 +44,7 @@ expectInstalled() {
     [[ $(setting install_path_max) == "C:\\users\\$(whoami)\\Documents\\Ableton\\User Library\\Presets\\MIDI Effects\\Max MIDI Effect" ]] \
         || fail "install_path_max is '$(setting install_path_max)'"
     [[ -f "$dataRoot/data/backup/Quibor_1.bak" ]] || fail "first backup missing"
+    [[ $(cat "$dataRoot/installed_version.val") == 1.3.29 ]] || fail "the installed version was not recorded"
 }
 
 pid=
@@ -76,6 +77,11 @@ echo "cancelling"
 removeProductFolders
 start wine "$installer"
 expectCancelQuestion
+
+echo "a newer version installed"
+removeProductFolders
+mkdir -p "$maxFolder"
+expectNewerVersionRefused "$dataRoot" "$maxFolder/=(Quibor)=.amxd" wine "$installer"
 
 echo "the keyboard alone"
 removeProductFolders

@@ -46,6 +46,7 @@ expectInstalled() {
     [[ $(setting install_path_plugin) == "$vst3Folder" ]] || fail "install_path_plugin is '$(setting install_path_plugin)'"
     [[ $(setting install_path_max) == "$device" ]] || fail "install_path_max is '$(setting install_path_max)'"
     [[ -f "$dataRoot/data/backup/Quibor_1.bak" ]] || fail "first backup missing"
+    [[ $(cat "$dataRoot/installed_version.val") == 1.3.29 ]] || fail "the installed version was not recorded"
     [[ $(cat "$dataRoot/data/last_backup_no.val") == 1 ]] || fail "backup number is not 1"
 }
 
@@ -104,6 +105,11 @@ echo "cancelling"
 sandbox "$work/cancel"
 start "$installer"
 expectCancelQuestion
+
+echo "a newer version installed"
+sandbox "$work/newer"
+mkdir -p "$maxFolder"
+expectNewerVersionRefused "$dataRoot" "$maxFolder/=(Quibor)=.amxd" "$installer"
 
 echo "the keyboard alone"
 sandbox "$work/keys"
