@@ -9,7 +9,7 @@
 #include "ui/UIButton.h"
 #include "ui/UITabContainer.h"
 #include "ui/UITabEULA.h"
-#include "ui/YesNoQuestion.h"
+#include "platform/YesNoQuestion.h"
 #include "ui/UITabFinish.h"
 #include "ui/UITabOptions.h"
 

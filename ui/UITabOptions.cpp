@@ -1,7 +1,7 @@
 #include "UITabOptions.h"
 
 #include "Theme.h"
-#include "YesNoQuestion.h"
+#include "platform/YesNoQuestion.h"
 #include "app/InstallSettings.h"
 #include "install/InstallLocations.h"
 

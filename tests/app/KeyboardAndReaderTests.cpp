@@ -1,7 +1,9 @@
+#include "app/InstallingFlag.h"
 #include "app/MainComponent.h"
 #include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
 #include "support/ComponentSearch.h"
+#include "support/ModalAnswer.h"
 #include "support/Sandbox.h"
 #include "ui/Pixels.h"
 
@@ -332,4 +334,33 @@ TEST_F (Keyboard, TheScrollKeysMoveTheLicenceWhileTheFocusStaysOnTheButtons)
     EXPECT_EQ (viewport->getViewPositionY(), top);
     EXPECT_EQ (focused(), "uiNext");
     EXPECT_EQ (currentPage(), "UITabEULA");
+}
+
+TEST_F (Keyboard, EscapeAsksAsCancelDoesExceptWhileInstalling)
+{
+    {
+        isInstalling = true;
+        const ModalAnswer noQuestionExpected ("Yes");
+        press (escape);
+        isInstalling = false;
+
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        EXPECT_EQ (noQuestionExpected.timesShown, 0);
+    }
+
+    for (const auto* answerText : { "No", "Yes" })
+    {
+        SCOPED_TRACE (answerText);
+        ModalAnswer answer (answerText);
+        press (escape);
+
+        EXPECT_TRUE (answer.waitUntilAnswered());
+        EXPECT_EQ (answer.seenTitle, "QUIBOR Installer");
+        EXPECT_EQ (currentPage(), "UITabEULA");
+
+        // The system gives the window the keyboard back once the question has closed.
+        application->getMainWindow()->getPeer()->handleFocusGain();
+    }
+
+    EXPECT_TRUE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
 }

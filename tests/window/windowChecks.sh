@@ -127,6 +127,18 @@ installByKeyboard() {
     expectState finish-success keys-finish
 }
 
+# On the licence page of a started wizard: Escape asks as Cancel does; No
+# keeps the page and the program, Yes ends it.
+expectEscapeQuestion() {
+    pressKey Escape
+    answerQuestion no
+    expectState licence
+    expectRunning "Escape, No"
+    pressKey Escape
+    answerQuestion yes
+    expectEnd "Escape, Yes"
+}
+
 # On the licence page of a started wizard: Cancel asks; No keeps the page and
 # the program, Yes ends it.
 expectCancelQuestion() {

@@ -23,7 +23,7 @@ dataRoot="$roaming/Tessarove/Quibor"
 
 # Wine's own message box: its question mark on the dialog's face, and the
 # keys of its Yes and No buttons.
-questionDrawn="3465A4@0,0,50,50 F5F5F5@0,0,50,50"
+questionDrawn="3465A4@0,0,60,100 F5F5F5@0,0,60,100"
 questionYes=y
 questionNo=n
 

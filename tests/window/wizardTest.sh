@@ -120,4 +120,9 @@ expectInstalled "$maxFolder"
 pressKey Return
 expectEnd "Finish by keyboard"
 
+echo "cancelling with Escape"
+sandbox "$work/escape"
+start "$installer"
+expectEscapeQuestion
+
 echo "wizard checks passed"

@@ -1,4 +1,4 @@
-#include "YesNoQuestion.h"
+#include "../YesNoQuestion.h"
 
 void askYesNo (const juce::String& title, const juce::String& message, std::function<void (bool yes)> onAnswer)
 {
