@@ -1,6 +1,8 @@
 #include "Database.h"
 
+#include "environment/LinkGuard.h"
 #include "environment/Log.h"
+#include "platform/FileSystem.h"
 
 #include <sqlite3.h>
 
@@ -102,13 +104,64 @@ Database::~Database()
     closeConnection();
 }
 
+juce::File Database::linkInTheWay() const
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    const auto link = LinkGuard::firstLinkOn (file);
+
+    if (link != juce::File())
+        return link;
+
+    // SQLite opens its journals by name too, and would write through a link there.
+    for (const auto& sidecar : filesBeside (file))
+        if (FileSystem::isLink (sidecar))
+            return sidecar;
+
+    return {};
+}
+
+juce::Array<juce::File> Database::filesBeside (const juce::File& database)
+{
+    juce::Array<juce::File> files;
+
+    for (const auto* suffix : { "-journal", "-wal", "-shm" })
+        files.add (database.getSiblingFile (database.getFileName() + suffix));
+
+    return files;
+}
+
 bool Database::openConnection()
 {
     handle = nullptr;
+    isOpen = false;
+    const juce::String source ("Database.openConnection");
+
+    if (path.isNotEmpty())
+    {
+        const auto link = linkInTheWay();
+
+        if (link != juce::File())
+        {
+            writeLog ("refused to write through the link " + link.getFullPathName(), source, { path });
+            return false;
+        }
+    }
+
     const auto result = sqlite3_open_v2 (path.toRawUTF8(), &handle, openFlags, nullptr);
     isOpen = (result == SQLITE_OK);
 
-    if (! isOpen && handle != nullptr)
+    if (isOpen)
+    {
+        sqlite3_busy_timeout (handle, busyTimeoutMilliseconds);
+        return true;
+    }
+
+    const auto message = handle != nullptr ? juce::String::fromUTF8 (sqlite3_errmsg (handle))
+                                           : juce::String::fromUTF8 (sqlite3_errstr (result));
+    const auto code = handle != nullptr ? sqlite3_extended_errcode (handle) : result;
+    writeLog (message + " (SQLite code " + juce::String (code) + ")", source, { path });
+
+    if (handle != nullptr)
     {
         // A handle that came back with an error is of no use: release it, so
         // that later statements fail through SQLite on a null connection.
@@ -116,7 +169,7 @@ bool Database::openConnection()
         handle = nullptr;
     }
 
-    return isOpen;
+    return false;
 }
 
 bool Database::closeConnection()
@@ -171,7 +224,17 @@ bool Database::execute (const juce::String& sql, DatabaseRowCallback callback, v
 //==============================================================================
 bool Database::initialize()
 {
-    if (tableExists (healthCheckTable))
+    // A query that failed (a lock held too long, a file that is no database)
+    // says nothing about the table: creating it then would only fail again.
+    const auto existence = tableQuery (healthCheckTable);
+
+    if (! existence.ok)
+    {
+        writeLog (existence.error, "Database.initialize", { existence.statement });
+        return false;
+    }
+
+    if (leadingCount (existence.value) > 0)
         return true;
 
     if (! beginTransaction())
@@ -203,7 +266,17 @@ bool Database::initialize()
 
 bool Database::checkIntegrity()
 {
-    if (! tableExists (healthCheckTable))
+    const auto existence = tableQuery (healthCheckTable);
+
+    // On an open connection a failed query is SQLite's to explain (a lock
+    // held, a damaged file); the table may well be there.
+    if (! existence.ok && isOpen)
+    {
+        writeLog (existence.error, "Database.checkIntegrity", { existence.statement });
+        return false;
+    }
+
+    if (leadingCount (existence.value) <= 0)
     {
         writeLog ("Table " + healthCheckTable + " doesn't exists!", "Database.checkIntegrity");
         return false;
@@ -235,7 +308,10 @@ bool Database::beginTransaction()
     if (inTransaction)
         return true;
 
-    const Query begin (*this, "begin transaction;");
+    // Immediate: the write lock is taken here, where the busy timeout waits
+    // for it. A deferred transaction that has read cannot wait for another
+    // writer (SQLite answers "locked" at once to rule out a deadlock).
+    const Query begin (*this, "begin immediate transaction;");
 
     if (! begin.ok)
     {
@@ -322,8 +398,13 @@ int Database::count (const juce::String& table, const juce::String& condition, c
     return query.ok ? leadingCount (query.value) : -1;
 }
 
+Database::ScalarQuery Database::tableQuery (const juce::String& table)
+{
+    return ScalarQuery (*this, "SELECT COUNT(name) FROM sqlite_master WHERE type='table' AND name='" + table + "';");
+}
+
 bool Database::tableExists (const juce::String& table)
 {
-    const ScalarQuery query (*this, "SELECT COUNT(name) FROM sqlite_master WHERE type='table' AND name='" + table + "';");
+    const auto query = tableQuery (table);
     return query.ok && leadingCount (query.value) > 0;
 }

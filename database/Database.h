@@ -48,6 +48,11 @@ public:
         juce::String value;
     };
 
+    /** How long a statement waits for another connection's lock before it
+        fails: the product or a second installer holds one only for moments.
+    */
+    static constexpr int busyTimeoutMilliseconds = 5000;
+
     explicit Database (const juce::String& databasePath);
     ~Database();
 
@@ -77,6 +82,12 @@ public:
     /** True when sqlite_master lists a table of that name; false also when the query fails. */
     bool tableExists (const juce::String& table);
 
+    /** The files SQLite writes beside a database: its journals and shared memory. */
+    static juce::Array<juce::File> filesBeside (const juce::File& database);
+
+    /** The query behind tableExists, for callers that must tell a failed query from a missing table. */
+    ScalarQuery tableQuery (const juce::String& table);
+
     // Readable by the owner.
     juce::String lastError;
     juce::String lastQuery;
@@ -91,8 +102,10 @@ public:
     juce::String healthCheckCode { databaseHealthCheckCode };
 
 protected:
-    /** Opens the connection on path (read-write, create); a handle that comes
-        back with an error is released at once. Sets isOpen.
+    /** Opens the connection on path (read-write, create) with a busy timeout;
+        a handle that comes back with an error is released at once. Refuses a
+        path that runs through a link in the data tree. Sets isOpen; logs why
+        it failed.
     */
     bool openConnection();
 
@@ -100,6 +113,9 @@ protected:
     bool closeConnection();
 
 private:
+    /** A link on the database's path or on one of SQLite's files beside it. */
+    juce::File linkInTheWay() const;
+
     /** After a failed commit or rollback: clears inTransaction when SQLite has
         no transaction open any more (it ends one by itself after some errors).
     */
