@@ -155,6 +155,17 @@ namespace
         return juce::String::createStringFromData (block.getData(), static_cast<int> (block.getSize()));
     }
 
+    /** Renames the temporary file over the target. A folder in the target's
+        place stays: some systems' replace would move it away with all it holds.
+    */
+    bool putInPlace (const juce::File& temporary, const juce::File& target)
+    {
+        if (FileSystem::exists (target) && ! FileSystem::isFile (target))
+            return false;
+
+        return temporary.replaceFileIn (target);
+    }
+
     bool writeFreshFile (const juce::File& file, const juce::String& text)
     {
         removeFile (file);
@@ -179,16 +190,14 @@ namespace
         if (written)
             QUIBOR_FAILPOINT ("during the number file");
 
-        if (written && temporary.replaceFileIn (target))
+        if (written && putInPlace (temporary, target))
             return true;
 
         removeFile (temporary);
         return false;
     }
 
-    /** When the file was last written, to the file system's finest step
-        (whole seconds would tie backups taken one after the other).
-    */
+    /** When the file was last written, as finely as the system tells it. */
     std::filesystem::file_time_type lastWriteTime (const juce::File& file)
     {
         std::error_code error;
@@ -196,7 +205,10 @@ namespace
         return error ? std::filesystem::file_time_type::min() : time;
     }
 
-    /** The number of the most recently written backup in the folder, or 0. */
+    /** The number of the most recently written backup in the folder, or 0.
+        Some systems keep whole seconds only: of backups written in the same
+        second the higher number counts as the newer.
+    */
     std::int64_t newestBackupNumber (const juce::File& backupDirectory)
     {
         std::int64_t newest = 0;
@@ -205,11 +217,16 @@ namespace
         for (const auto& entry : juce::RangedDirectoryIterator (backupDirectory, false, "Quibor_*.bak"))
         {
             const auto digits = entry.getFile().getFileNameWithoutExtension().fromFirstOccurrenceOf ("_", false, false);
+
+            if (digits.isEmpty() || ! digits.containsOnly ("0123456789"))
+                continue;
+
+            const auto number = leadingNumber (digits);
             const auto time = lastWriteTime (entry.getFile());
 
-            if (digits.isNotEmpty() && digits.containsOnly ("0123456789") && (newest == 0 || time > newestTime))
+            if (newest == 0 || time > newestTime || (time == newestTime && number > newest))
             {
-                newest = leadingNumber (digits);
+                newest = number;
                 newestTime = time;
             }
         }
@@ -326,7 +343,7 @@ namespace
         {
             QUIBOR_FAILPOINT ("during the backup");
 
-            if (temporary.replaceFileIn (target))
+            if (putInPlace (temporary, target))
                 return {};
 
             error = "could not put the backup in place";

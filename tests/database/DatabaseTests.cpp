@@ -111,9 +111,11 @@ TEST_F (DatabaseWrapper, AFailedOpenIsLoggedAndLeavesAnObjectThatFailsEveryState
     EXPECT_FALSE (db.createdNew);
     EXPECT_FALSE (db.initialized);
     EXPECT_TRUE (db.constructed);
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "unable to open database file (SQLite code 14) (Database.openConnection)",
-        folder.getFullPathName().toStdString() + " (Database.openConnection)" }));
+    const auto lines = logLines();
+    ASSERT_EQ (lines.size(), 2u);
+    EXPECT_TRUE (juce::String (lines[0]).matchesWildcard ("unable to open database file (SQLite code *) (Database.openConnection)", false))
+        << lines[0];
+    EXPECT_EQ (lines[1], folder.getFullPathName().toStdString() + " (Database.openConnection)");
     ASSERT_TRUE (logFile.deleteFile());
 
     EXPECT_FALSE (db.execute ("select 1;"));

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -115,7 +116,7 @@ namespace
         { "FolderInItsPlace",
           [] (const juce::File& db) { db.deleteFile(); db.createDirectory(); return Holder(); },
           Outcome::untouched,
-          { "unable to open database file (SQLite code 14) (Database.openConnection)", "<database> (Database.openConnection)",
+          { "unable to open database file (SQLite code *) (Database.openConnection)", "<database> (Database.openConnection)",
             noHealthCheck, checkFailed } },
         { "ChangedHealthCheckRow",
           [] (const juce::File& db) { return statementsRun (db, "update _health_check set _code = 'changed';"); },
@@ -167,7 +168,7 @@ namespace
         { "FileInPlaceOfTheBackupFolder",
           fileInPlaceOfTheBackupFolder,
           Outcome::untouched,
-          { "unable to open database file (SQLite code 14) (DatabaseQuibor.createBackup)",
+          { "unable to open database file (SQLite code *) (DatabaseQuibor.createBackup)",
             "<backup 2> (DatabaseQuibor.createBackup)" } },
         { "WalModeWithARowOnlyInTheLog",
           [] (const juce::File& db)
@@ -190,6 +191,18 @@ namespace
                 line = juce::String (line).replace (name, path).toStdString();
 
         return lines;
+    }
+
+    /** The log lines match the expected ones, where "*" stands for what differs between systems (SQLite's extended codes). */
+    void expectLogLike (const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+    {
+        const auto matches = lines.size() == expected.size()
+                          && std::equal (lines.begin(), lines.end(), expected.begin(), [] (const auto& line, const auto& pattern)
+                             {
+                                 return juce::String (line).matchesWildcard (juce::String (pattern), false);
+                             });
+
+        EXPECT_TRUE (matches) << testing::PrintToString (lines) << "\n  expected like\n" << testing::PrintToString (expected);
     }
 
     /** Files written beside their targets that a run left behind. */
@@ -277,10 +290,10 @@ TEST_P (DamagedDatabase, TheRunSucceedsAndTheDatabaseIsKeptOrCompleted)
 
     if (c.outcome != Outcome::allOrNothing)
     {
-        EXPECT_EQ (logLinesOf (logFile()), withPaths (c.log, { { "<database>", database().getFullPathName() },
-                                                               { "<backup 2>", backup (2).getFullPathName() },
-                                                               { "<vst3>", settings.vst3Path },
-                                                               { "<max>", settings.maxPath } }));
+        expectLogLike (logLinesOf (logFile()), withPaths (c.log, { { "<database>", database().getFullPathName() },
+                                                                   { "<backup 2>", backup (2).getFullPathName() },
+                                                                   { "<vst3>", settings.vst3Path },
+                                                                   { "<max>", settings.maxPath } }));
     }
 
     EXPECT_EQ (temporaryFilesIn (userRoot()), std::vector<std::string>());
