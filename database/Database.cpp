@@ -130,6 +130,14 @@ juce::Array<juce::File> Database::filesBeside (const juce::File& database)
     return files;
 }
 
+juce::String Database::describeError (sqlite3* connection, int result)
+{
+    const auto hasOwnError = connection != nullptr && sqlite3_errcode (connection) != SQLITE_OK;
+    const auto* message = hasOwnError ? sqlite3_errmsg (connection) : sqlite3_errstr (result);
+    const auto code = hasOwnError ? sqlite3_extended_errcode (connection) : result;
+    return juce::String::fromUTF8 (message) + " (SQLite code " + juce::String (code) + ")";
+}
+
 bool Database::openConnection()
 {
     handle = nullptr;
@@ -156,10 +164,7 @@ bool Database::openConnection()
         return true;
     }
 
-    const auto message = handle != nullptr ? juce::String::fromUTF8 (sqlite3_errmsg (handle))
-                                           : juce::String::fromUTF8 (sqlite3_errstr (result));
-    const auto code = handle != nullptr ? sqlite3_extended_errcode (handle) : result;
-    writeLog (message + " (SQLite code " + juce::String (code) + ")", source, { path });
+    writeLog (describeError (handle, result), source, { path });
 
     if (handle != nullptr)
     {

@@ -82,6 +82,11 @@ public:
     /** True when sqlite_master lists a table of that name; false also when the query fails. */
     bool tableExists (const juce::String& table);
 
+    /** SQLite's message and extended code for a failure of the connection
+        (which may be null), or for the result code when the connection has none.
+    */
+    static juce::String describeError (sqlite3* connection, int result);
+
     /** The files SQLite writes beside a database: its journals and shared memory. */
     static juce::Array<juce::File> filesBeside (const juce::File& database);
 

@@ -277,9 +277,7 @@ namespace
 
         juce::String error (int result) const
         {
-            const auto code = db != nullptr ? sqlite3_extended_errcode (db) : result;
-            const auto message = (db != nullptr && sqlite3_errcode (db) != SQLITE_OK) ? sqlite3_errmsg (db) : sqlite3_errstr (result);
-            return juce::String::fromUTF8 (message) + " (SQLite code " + juce::String (code) + ")";
+            return Database::describeError (db, result);
         }
 
         sqlite3* db = nullptr;
