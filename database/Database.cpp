@@ -104,18 +104,22 @@ Database::~Database()
     closeConnection();
 }
 
-juce::File Database::linkInTheWay() const
+juce::String Database::openRefusal() const
 {
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    const auto link = LinkGuard::firstLinkOn (file);
-
-    if (link != juce::File())
-        return link;
+    auto link = LinkGuard::firstLinkOn (file);
 
     // SQLite opens its journals by name too, and would write through a link there.
     for (const auto& sidecar : filesBeside (file))
-        if (FileSystem::isLink (sidecar))
-            return sidecar;
+        if (link == juce::File() && FileSystem::isLink (sidecar))
+            link = sidecar;
+
+    if (link != juce::File())
+        return "refused to write through the link " + link.getFullPathName();
+
+    // A named pipe or a device would hold SQLite's first read for ever.
+    if (FileSystem::isFile (file) && ! FileSystem::isRegularFile (file))
+        return "refused to open what is not a plain file";
 
     return {};
 }
@@ -144,15 +148,12 @@ bool Database::openConnection()
     isOpen = false;
     const juce::String source ("Database.openConnection");
 
-    if (path.isNotEmpty())
-    {
-        const auto link = linkInTheWay();
+    const auto refusal = path.isNotEmpty() ? openRefusal() : juce::String();
 
-        if (link != juce::File())
-        {
-            writeLog ("refused to write through the link " + link.getFullPathName(), source, { path });
-            return false;
-        }
+    if (refusal.isNotEmpty())
+    {
+        writeLog (refusal, source, { path });
+        return false;
     }
 
     const auto result = sqlite3_open_v2 (path.toRawUTF8(), &handle, openFlags, nullptr);

@@ -109,8 +109,8 @@ public:
 protected:
     /** Opens the connection on path (read-write, create) with a busy timeout;
         a handle that comes back with an error is released at once. Refuses a
-        path that runs through a link in the data tree. Sets isOpen; logs why
-        it failed.
+        path that runs through a link in the data tree, and what is no plain
+        file. Sets isOpen; logs why it failed.
     */
     bool openConnection();
 
@@ -118,8 +118,10 @@ protected:
     bool closeConnection();
 
 private:
-    /** A link on the database's path or on one of SQLite's files beside it. */
-    juce::File linkInTheWay() const;
+    /** Why the file must not be opened: a link on its path or on one of
+        SQLite's files beside it, or no plain file. Empty when it may.
+    */
+    juce::String openRefusal() const;
 
     /** After a failed commit or rollback: clears inTransaction when SQLite has
         no transaction open any more (it ends one by itself after some errors).

@@ -596,3 +596,22 @@ TEST_F (FaultRun, ABackupThatDoesNotFitIsNotKeptAndTheReasonLogged)
     EXPECT_EQ (lines[1], backup (2).getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)");
     expectBackupsSound();
 }
+
+TEST_F (FaultRun, ANamedPipeInPlaceOfTheDatabaseIsNotOpened)
+{
+    ASSERT_TRUE (install());
+    ASSERT_TRUE (database().deleteFile());
+
+    if (! SpecialFiles::makeFifo (database()))
+        GTEST_SKIP() << "this system keeps named pipes out of its folders";
+
+    chooseOtherFolders();
+    EXPECT_TRUE (install());
+
+    EXPECT_FALSE (backup (2).exists());
+    EXPECT_EQ (readBytes (numberFile()), "1");
+    EXPECT_EQ (logLinesOf (logFile()), (std::vector<std::string> {
+        "refused to open what is not a plain file (Database.openConnection)",
+        database().getFullPathName().toStdString() + " (Database.openConnection)",
+        noHealthCheck, checkFailed }));
+}
