@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-/** The product's settings database (Parts 3.2 and 3.3): a Database with the
+/** The product's settings database: a Database with the
     product schema, its default rows, the settings keys with their fallbacks,
     and the rotating file backup.
 */
