@@ -74,11 +74,8 @@ namespace
     {
         try
         {
-            database.beginTransaction();
-            DatabaseQuibor::setSetting ("install_path_plugin", settings.vst3Path, database);
-            QUIBOR_FAILPOINT ("inside the transaction");
-            DatabaseQuibor::setSetting ("install_path_max", settings.maxPath, database);
-            database.commitTransaction();
+            database.setSettings ({ { "install_path_plugin", settings.vst3Path },
+                                    { "install_path_max", settings.maxPath } });
         }
         catch (const std::exception&)
         {

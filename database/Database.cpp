@@ -1,6 +1,8 @@
 #include "Database.h"
 
+#include "environment/LinkGuard.h"
 #include "environment/Log.h"
+#include "platform/FileSystem.h"
 
 #include <sqlite3.h>
 
@@ -102,13 +104,70 @@ Database::~Database()
     closeConnection();
 }
 
+juce::String Database::openRefusal() const
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    auto link = LinkGuard::firstLinkOn (file);
+
+    // SQLite opens its journals by name too, and would write through a link there.
+    for (const auto& sidecar : filesBeside (file))
+        if (link == juce::File() && FileSystem::isLink (sidecar))
+            link = sidecar;
+
+    if (link != juce::File())
+        return "refused to write through the link " + link.getFullPathName();
+
+    // A named pipe or a device would hold SQLite's first read for ever.
+    if (FileSystem::isFile (file) && ! FileSystem::isRegularFile (file))
+        return "refused to open what is not a plain file";
+
+    return {};
+}
+
+juce::Array<juce::File> Database::filesBeside (const juce::File& database)
+{
+    juce::Array<juce::File> files;
+
+    for (const auto* suffix : { "-journal", "-wal", "-shm" })
+        files.add (database.getSiblingFile (database.getFileName() + suffix));
+
+    return files;
+}
+
+juce::String Database::describeError (sqlite3* connection, int result)
+{
+    const auto hasOwnError = connection != nullptr && sqlite3_errcode (connection) != SQLITE_OK;
+    const auto* message = hasOwnError ? sqlite3_errmsg (connection) : sqlite3_errstr (result);
+    const auto code = hasOwnError ? sqlite3_extended_errcode (connection) : result;
+    return juce::String::fromUTF8 (message) + " (SQLite code " + juce::String (code) + ")";
+}
+
 bool Database::openConnection()
 {
     handle = nullptr;
+    isOpen = false;
+    const juce::String source ("Database.openConnection");
+
+    const auto refusal = path.isNotEmpty() ? openRefusal() : juce::String();
+
+    if (refusal.isNotEmpty())
+    {
+        writeLog (refusal, source, { path });
+        return false;
+    }
+
     const auto result = sqlite3_open_v2 (path.toRawUTF8(), &handle, openFlags, nullptr);
     isOpen = (result == SQLITE_OK);
 
-    if (! isOpen && handle != nullptr)
+    if (isOpen)
+    {
+        sqlite3_busy_timeout (handle, busyTimeoutMilliseconds);
+        return true;
+    }
+
+    writeLog (describeError (handle, result), source, { path });
+
+    if (handle != nullptr)
     {
         // A handle that came back with an error is of no use: release it, so
         // that later statements fail through SQLite on a null connection.
@@ -116,7 +175,7 @@ bool Database::openConnection()
         handle = nullptr;
     }
 
-    return isOpen;
+    return false;
 }
 
 bool Database::closeConnection()
@@ -171,7 +230,17 @@ bool Database::execute (const juce::String& sql, DatabaseRowCallback callback, v
 //==============================================================================
 bool Database::initialize()
 {
-    if (tableExists (healthCheckTable))
+    // A query that failed (a lock held too long, a file that is no database)
+    // says nothing about the table: creating it then would only fail again.
+    const auto existence = tableQuery (healthCheckTable);
+
+    if (! existence.ok)
+    {
+        writeLog (existence.error, "Database.initialize", { existence.statement });
+        return false;
+    }
+
+    if (leadingCount (existence.value) > 0)
         return true;
 
     if (! beginTransaction())
@@ -203,7 +272,17 @@ bool Database::initialize()
 
 bool Database::checkIntegrity()
 {
-    if (! tableExists (healthCheckTable))
+    const auto existence = tableQuery (healthCheckTable);
+
+    // On an open connection a failed query is SQLite's to explain (a lock
+    // held, a damaged file); the table may well be there.
+    if (! existence.ok && isOpen)
+    {
+        writeLog (existence.error, "Database.checkIntegrity", { existence.statement });
+        return false;
+    }
+
+    if (leadingCount (existence.value) <= 0)
     {
         writeLog ("Table " + healthCheckTable + " doesn't exists!", "Database.checkIntegrity");
         return false;
@@ -235,7 +314,10 @@ bool Database::beginTransaction()
     if (inTransaction)
         return true;
 
-    const Query begin (*this, "begin transaction;");
+    // Immediate: the write lock is taken here, where the busy timeout waits
+    // for it. A deferred transaction that has read cannot wait for another
+    // writer (SQLite answers "locked" at once to rule out a deadlock).
+    const Query begin (*this, "begin immediate transaction;");
 
     if (! begin.ok)
     {
@@ -322,8 +404,13 @@ int Database::count (const juce::String& table, const juce::String& condition, c
     return query.ok ? leadingCount (query.value) : -1;
 }
 
+Database::ScalarQuery Database::tableQuery (const juce::String& table)
+{
+    return ScalarQuery (*this, "SELECT COUNT(name) FROM sqlite_master WHERE type='table' AND name='" + table + "';");
+}
+
 bool Database::tableExists (const juce::String& table)
 {
-    const ScalarQuery query (*this, "SELECT COUNT(name) FROM sqlite_master WHERE type='table' AND name='" + table + "';");
+    const auto query = tableQuery (table);
     return query.ok && leadingCount (query.value) > 0;
 }

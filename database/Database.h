@@ -48,6 +48,11 @@ public:
         juce::String value;
     };
 
+    /** How long a statement waits for another connection's lock before it
+        fails: the product or a second installer holds one only for moments.
+    */
+    static constexpr int busyTimeoutMilliseconds = 5000;
+
     explicit Database (const juce::String& databasePath);
     ~Database();
 
@@ -77,6 +82,17 @@ public:
     /** True when sqlite_master lists a table of that name; false also when the query fails. */
     bool tableExists (const juce::String& table);
 
+    /** SQLite's message and extended code for a failure of the connection
+        (which may be null), or for the result code when the connection has none.
+    */
+    static juce::String describeError (sqlite3* connection, int result);
+
+    /** The files SQLite writes beside a database: its journals and shared memory. */
+    static juce::Array<juce::File> filesBeside (const juce::File& database);
+
+    /** The query behind tableExists, for callers that must tell a failed query from a missing table. */
+    ScalarQuery tableQuery (const juce::String& table);
+
     // Readable by the owner.
     juce::String lastError;
     juce::String lastQuery;
@@ -91,8 +107,10 @@ public:
     juce::String healthCheckCode { databaseHealthCheckCode };
 
 protected:
-    /** Opens the connection on path (read-write, create); a handle that comes
-        back with an error is released at once. Sets isOpen.
+    /** Opens the connection on path (read-write, create) with a busy timeout;
+        a handle that comes back with an error is released at once. Refuses a
+        path that runs through a link in the data tree, and what is no plain
+        file. Sets isOpen; logs why it failed.
     */
     bool openConnection();
 
@@ -100,6 +118,11 @@ protected:
     bool closeConnection();
 
 private:
+    /** Why the file must not be opened: a link on its path or on one of
+        SQLite's files beside it, or no plain file. Empty when it may.
+    */
+    juce::String openRefusal() const;
+
     /** After a failed commit or rollback: clears inTransaction when SQLite has
         no transaction open any more (it ends one by itself after some errors).
     */

@@ -35,7 +35,17 @@ bool DatabaseQuibor::initialize()
         return false;
     };
 
-    if (! tableExists (settingsTable))
+    // On an open connection a failed existence query is no missing table:
+    // creating the table and its default rows then would only fail again.
+    const auto settingsLookup = tableQuery (settingsTable);
+
+    if (! settingsLookup.ok && isOpen)
+    {
+        writeLog (settingsLookup.error, source, { settingsLookup.statement });
+        return false;
+    }
+
+    if (settingsLookup.value.getIntValue() <= 0)
     {
         if (! beginTransaction())
             return false;

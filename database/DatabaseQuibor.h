@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
-/** The product's settings database (Parts 3.2 and 3.3): a Database with the
+/** The product's settings database: a Database with the
     product schema, its default rows, the settings keys with their fallbacks,
     and the rotating file backup.
 */
@@ -25,8 +27,9 @@ public:
     */
     bool initialize();
 
-    /** Checks the database, copies the closed file to "Quibor_" + number + ".bak"
-        in the backup folder, records the number and reopens the connection.
+    /** Checks the database and copies what is committed in it to "Quibor_" +
+        number + ".bak" in the backup folder, then records the number. Logs
+        every failure.
     */
     bool createBackup (const juce::File& backupDirectory);
 
@@ -38,6 +41,15 @@ public:
 
     /** Inserts or updates the key's row; the result of the statement. */
     static bool setSetting (const juce::String& key, const juce::String& value, Database& database);
+
+    /** A key and its value. */
+    using Setting = std::pair<juce::String, juce::String>;
+
+    /** Writes every setting in one transaction, which commits only when each
+        write succeeded and reads back; otherwise it is rolled back and the
+        failure logged.
+    */
+    bool setSettings (const std::vector<Setting>& settings);
 
     /** The content of the last-backup-number file, or "0". */
     static juce::String readLastBackupNumber();
@@ -65,4 +77,11 @@ public:
     static const char* const settingsColumns;
     static const char* const midiTargetDevicesColumns;
     static const char* const midiTargetParametersColumns;
+
+private:
+    /** Why no backup may be written into the folder; empty when it may. */
+    juce::String backupRefusal (const juce::File& backupDirectory) const;
+
+    /** Numbers, writes and records the backup; the caller holds the write lock. */
+    bool backupUnderLock (const juce::File& backupDirectory);
 };

@@ -4,27 +4,18 @@
 
 #include "app/Failpoint.h"
 #include "environment/Environment.h"
+#include "environment/LinkGuard.h"
 #include "environment/Log.h"
+#include "platform/FileSystem.h"
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
 namespace
 {
-    // Like File::replaceWithText, but on a full disk the empty temporary file
-    // does not replace the number file: an empty file counts as 0 and would
-    // send the next backup over Quibor_1.bak instead of the oldest one.
-    void replaceNumberFile (const juce::File& numberFile, const juce::String& text)
-    {
-        const juce::TemporaryFile temporary (numberFile, juce::TemporaryFile::useHiddenFile);
-        const auto& written = temporary.getFile();
-
-        if (written.appendText (text, false, false, nullptr) && written.loadFileAsString() == text)
-            temporary.overwriteTargetFileWithTemporary();
-    }
-
     struct KeyFallback
     {
         const char* key;
@@ -108,6 +99,257 @@ namespace
 
     // Where the last-backup-number file lives: the data folder, "last_backup_no" + ".val".
     const char* const lastBackupNumberFileName = "last_backup_no.val";
+
+    // Files are written beside their targets under these names and then renamed
+    // over them. The names are fixed, so that what a killed run left behind is
+    // found and replaced by the next run; one run at a time writes them, as the
+    // backup holds the database's write lock meanwhile.
+    const char* const backupTemporaryName = ".Quibor_backup.tmp";
+    const char* const numberTemporaryName = ".last_backup_no_temp.val";
+
+    // Earlier versions wrote the number through randomly named files like this,
+    // which a kill left behind for good.
+    const char* const numberTemporaryPattern = ".last_backup_no_temp*.val";
+
+    // The number file holds a few digits: reading more is of no use, and a
+    // file that never ends must not fill the memory.
+    constexpr int numberFileReadLimit = 64;
+
+    /** Removes a file, a link or anything else that is not a folder. */
+    void removeFile (const juce::File& file)
+    {
+        if (FileSystem::isFile (file) || FileSystem::isLink (file))
+            file.deleteFile();
+    }
+
+    void removeWithSidecars (const juce::File& database)
+    {
+        removeFile (database);
+
+        for (const auto& sidecar : Database::filesBeside (database))
+            removeFile (sidecar);
+    }
+
+    void removeLeftovers (const juce::File& numberFile, const juce::File& backupDirectory)
+    {
+        if (numberFile != juce::File())
+            for (const auto& entry : juce::RangedDirectoryIterator (numberFile.getParentDirectory(), false, numberTemporaryPattern))
+                removeFile (entry.getFile());
+
+        removeWithSidecars (backupDirectory.getChildFile (backupTemporaryName));
+    }
+
+    /** The start of a plain file, at most numberFileReadLimit bytes; empty for anything else. */
+    juce::String readSmallRegularFile (const juce::File& file)
+    {
+        if (! FileSystem::isRegularFile (file))
+            return {};
+
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk())
+            return {};
+
+        juce::MemoryBlock block;
+        in.readIntoMemoryBlock (block, numberFileReadLimit);
+        return juce::String::createStringFromData (block.getData(), static_cast<int> (block.getSize()));
+    }
+
+    /** Renames the temporary file over the target. A folder in the target's
+        place stays: some systems' replace would move it away with all it holds.
+    */
+    bool putInPlace (const juce::File& temporary, const juce::File& target)
+    {
+        if (FileSystem::exists (target) && ! FileSystem::isFile (target))
+            return false;
+
+        return temporary.replaceFileIn (target);
+    }
+
+    bool writeFreshFile (const juce::File& file, const juce::String& text)
+    {
+        removeFile (file);
+        juce::FileOutputStream out (file);
+
+        if (! out.openedOk())
+            return false;
+
+        out.writeText (text, false, false, nullptr);
+        out.flush();
+        return out.getStatus().wasOk();
+    }
+
+    /** Writes the text beside the file, reads it back and renames it over the
+        file: on a full disk or a kill the old content stays whole.
+    */
+    bool replaceSmallFile (const juce::File& target, const juce::String& text)
+    {
+        const auto temporary = target.getSiblingFile (numberTemporaryName);
+        const auto written = writeFreshFile (temporary, text) && readSmallRegularFile (temporary) == text;
+
+        if (written)
+            QUIBOR_FAILPOINT ("during the number file");
+
+        if (written && putInPlace (temporary, target))
+            return true;
+
+        removeFile (temporary);
+        return false;
+    }
+
+    /** When the file was last written, as finely as the system tells it. */
+    std::filesystem::file_time_type lastWriteTime (const juce::File& file)
+    {
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time (std::filesystem::u8path (file.getFullPathName().toStdString()), error);
+        return error ? std::filesystem::file_time_type::min() : time;
+    }
+
+    /** The number of the most recently written backup in the folder, or 0.
+        Some systems keep whole seconds only: of backups written in the same
+        second the higher number counts as the newer.
+    */
+    std::int64_t newestBackupNumber (const juce::File& backupDirectory)
+    {
+        std::int64_t newest = 0;
+        auto newestTime = std::filesystem::file_time_type::min();
+
+        for (const auto& entry : juce::RangedDirectoryIterator (backupDirectory, false, "Quibor_*.bak"))
+        {
+            const auto digits = entry.getFile().getFileNameWithoutExtension().fromFirstOccurrenceOf ("_", false, false);
+
+            if (digits.isEmpty() || ! digits.containsOnly ("0123456789"))
+                continue;
+
+            const auto number = leadingNumber (digits);
+            const auto time = lastWriteTime (entry.getFile());
+
+            if (newest == 0 || time > newestTime || (time == newestTime && number > newest))
+            {
+                newest = number;
+                newestTime = time;
+            }
+        }
+
+        return newest;
+    }
+
+    /** How many backups rotate. A count of none or fewer, or no number at all,
+        cannot be what was meant, and read as unlimited it would let the
+        backups fill the disk: the default count holds then.
+    */
+    std::int64_t backupLimit (Database& database)
+    {
+        const auto stored = leadingNumber (DatabaseQuibor::getSetting ("max_backups", database));
+        return stored > 0 ? stored : leadingNumber (DatabaseQuibor::settingOrDefault ("max_backups", {}));
+    }
+
+    /** The number of the next backup. Without a number file to go by (missing,
+        empty, or no plain file) the rotation goes on from the newest backup,
+        instead of starting over at the oldest name every time.
+    */
+    std::int64_t nextBackupNumber (Database& database, const juce::File& backupDirectory)
+    {
+        const auto numberFile = DatabaseQuibor::lastBackupNumberFile();
+        const auto last = FileSystem::isRegularFile (numberFile) && numberFile.getSize() > 0
+            ? leadingNumber (DatabaseQuibor::readLastBackupNumber())
+            : newestBackupNumber (backupDirectory);
+
+        // Only equality wraps; a last number above the maximum keeps counting up.
+        const auto next = (last == backupLimit (database)) ? std::int64_t (1) : last + 1;
+
+        // A number file that holds no usable number (negative, or at the end of
+        // the int range) starts again at 1 rather than naming "Quibor_-3.bak".
+        return (next < 1 || next > std::numeric_limits<std::int32_t>::max()) ? std::int64_t (1) : next;
+    }
+
+    /** One SQLite connection of the backup, closed with it. */
+    struct Connection
+    {
+        ~Connection() { sqlite3_close (db); }
+
+        bool open (const juce::String& file, int flags)
+        {
+            const auto result = sqlite3_open_v2 (file.toRawUTF8(), &db, flags, nullptr);
+            sqlite3_busy_timeout (db, Database::busyTimeoutMilliseconds);
+            return result == SQLITE_OK;
+        }
+
+        juce::String error (int result) const
+        {
+            return Database::describeError (db, result);
+        }
+
+        sqlite3* db = nullptr;
+    };
+
+    int keepText (void* text, int columns, char** values, char**)
+    {
+        *static_cast<juce::String*> (text) = columns > 0 && values[0] != nullptr ? juce::String::fromUTF8 (values[0]) : juce::String();
+        return 0;
+    }
+
+    /** Copies what is committed in the database, also what still lies in its
+        write-ahead log, into a new file through SQLite's online backup, and
+        checks the copy. The error, empty on success.
+    */
+    juce::String copyThroughSqlite (const juce::String& databasePath, const juce::File& copy)
+    {
+        removeWithSidecars (copy);
+        Connection source, destination;
+
+        if (! source.open (databasePath, SQLITE_OPEN_READWRITE))
+            return source.error (SQLITE_CANTOPEN);
+
+        if (! destination.open (copy.getFullPathName(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+            return destination.error (SQLITE_CANTOPEN);
+
+        auto* backup = sqlite3_backup_init (destination.db, "main", source.db, "main");
+
+        if (backup == nullptr)
+            return destination.error (SQLITE_ERROR);
+
+        const auto stepped = sqlite3_backup_step (backup, -1);
+        const auto finished = sqlite3_backup_finish (backup);
+
+        if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+            return destination.error (stepped != SQLITE_DONE ? stepped : finished);
+
+        // A copy of a database in WAL mode is marked as one and could only be
+        // read with files beside it: a backup stands alone.
+        juce::String answer;
+        auto result = sqlite3_exec (destination.db, "pragma journal_mode = delete;", nullptr, nullptr, nullptr);
+
+        if (result == SQLITE_OK)
+            result = sqlite3_exec (destination.db, "pragma integrity_check;", keepText, &answer, nullptr);
+
+        if (result != SQLITE_OK)
+            return destination.error (result);
+
+        return answer == "ok" ? juce::String() : "the copy failed its integrity check: " + answer;
+    }
+
+    /** The copy is written beside the target, checked and then renamed over it,
+        so that no cut-short file ever carries a backup's name. The error, empty on success.
+    */
+    juce::String writeBackup (const juce::String& databasePath, const juce::File& target)
+    {
+        const auto temporary = target.getSiblingFile (backupTemporaryName);
+        auto error = copyThroughSqlite (databasePath, temporary);
+
+        if (error.isEmpty())
+        {
+            QUIBOR_FAILPOINT ("during the backup");
+
+            if (putInPlace (temporary, target))
+                return {};
+
+            error = "could not put the backup in place";
+        }
+
+        removeWithSidecars (temporary);
+        return error;
+    }
 }
 
 //==============================================================================
@@ -148,6 +390,48 @@ bool DatabaseQuibor::setSetting (const juce::String& key, const juce::String& va
     return write.ok;
 }
 
+bool DatabaseQuibor::setSettings (const std::vector<Setting>& settings)
+{
+    const juce::String source ("DatabaseQuibor.setSettings");
+
+    if (! beginTransaction())
+        return false;
+
+    for (const auto& setting : settings)
+    {
+        if (! setSetting (setting.first, setting.second, *this))
+        {
+            const auto error = lastError;
+            const auto statement = lastQuery;
+            rollbackTransaction();
+            writeLog (error, source, { statement });
+            return false;
+        }
+
+        QUIBOR_FAILPOINT ("inside the transaction");
+    }
+
+    // A trigger can drop a write without failing it: what is committed is
+    // what reads back.
+    for (const auto& setting : settings)
+    {
+        const auto stored = select ("Value", settingsTable, "Name = " + sqlTextLiteral (setting.first));
+
+        if (! stored.ok || stored.value != setting.second)
+        {
+            rollbackTransaction();
+            writeLog ("the setting did not keep its value: " + setting.first, source, { stored.statement });
+            return false;
+        }
+    }
+
+    if (commitTransaction())
+        return true;
+
+    rollbackTransaction();
+    return false;
+}
+
 //==============================================================================
 juce::File DatabaseQuibor::lastBackupNumberFile()
 {
@@ -160,17 +444,8 @@ juce::File DatabaseQuibor::lastBackupNumberFile()
 
 juce::String DatabaseQuibor::readLastBackupNumber()
 {
-    const auto file = lastBackupNumberFile();
-
-    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
-    {
-        const auto text = file.loadFileAsString();
-
-        if (text.isNotEmpty())
-            return text;
-    }
-
-    return "0";
+    const auto text = readSmallRegularFile (lastBackupNumberFile());
+    return text.isNotEmpty() ? text : juce::String ("0");
 }
 
 bool DatabaseQuibor::createBackup (const juce::File& backupDirectory)
@@ -183,66 +458,71 @@ bool DatabaseQuibor::createBackup (const juce::File& backupDirectory)
         return false;
     }
 
-    // Closing the connection inside an explicit transaction would make SQLite
-    // roll it back silently, losing the caller's pending writes while
-    // inTransaction stays set: refuse instead, and touch nothing.
+    // Committing or rolling back is the caller's: a backup taken now would
+    // leave the pending writes out, or hold them up behind its lock.
     if (inTransaction)
     {
         writeLog ("transaction still open", source);
         return false;
     }
 
-    const auto maxBackups = leadingNumber (getSetting ("max_backups", *this));
-    const auto last = leadingNumber (readLastBackupNumber());
+    const auto refusal = backupRefusal (backupDirectory);
 
-    // Only equality wraps; a last number above the maximum keeps counting up.
-    auto next = (last == maxBackups) ? std::int64_t (1) : last + 1;
-
-    // A number file that holds no usable number (negative, or at the end of
-    // the int range) starts again at 1 rather than naming "Quibor_-3.bak".
-    if (next < 1 || next > std::numeric_limits<std::int32_t>::max())
-        next = 1;
-
-    const auto nextText = juce::String (static_cast<juce::int64> (next));
-
-    const auto wasOpen = isOpen;
-
-    if (handle != nullptr && wasOpen)
-        closeConnection(); // on failure isOpen stays true and the copy still goes ahead
-
-    bool ok = false;
-
-    // An unset backup folder must not turn into a file at the root of the drive.
-    if (backupDirectory.getFullPathName().isNotEmpty() && path.isNotEmpty())
+    if (refusal.isNotEmpty())
     {
-        const auto target = backupDirectory.getChildFile ("Quibor_" + nextText + ".bak");
-        const auto databaseFile = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-        ok = databaseFile.copyFileTo (target);
-
-        // The copy counts its bytes before the last of them reach the disk: on a
-        // full disk a cut-short backup would count as good and lie in the rotation.
-        if (ok && target.getSize() != databaseFile.getSize())
-        {
-            target.deleteFile();
-            ok = false;
-        }
-
-        QUIBOR_FAILPOINT ("during the backup");
+        writeLog (refusal, source, { backupDirectory.getFullPathName() });
+        return false;
     }
 
-    if (ok)
-    {
-        const auto numberFile = lastBackupNumberFile();
+    // The write lock keeps a second installer out of the numbering and the
+    // files written beside their targets until this backup is done; readers,
+    // the product among them, go on. Nothing is written under it.
+    if (! beginTransaction())
+        return false;
 
-        if (numberFile.getFullPathName().isNotEmpty())
-            replaceNumberFile (numberFile, nextText);
-    }
-
-    if (wasOpen)
-    {
-        if (! (isOpen && handle != nullptr && ! closeConnection()))
-            openConnection(); // initialize is not run again; nothing is logged
-    }
-
+    const auto ok = backupUnderLock (backupDirectory);
+    rollbackTransaction();
     return ok;
+}
+
+juce::String DatabaseQuibor::backupRefusal (const juce::File& backupDirectory) const
+{
+    // An unset backup folder must not turn into a file at the root of the drive.
+    if (backupDirectory.getFullPathName().isEmpty() || path.isEmpty())
+        return "no backup folder";
+
+    const auto numberFile = lastBackupNumberFile();
+    auto link = LinkGuard::firstLinkOn (backupDirectory);
+
+    if (link == juce::File() && numberFile != juce::File())
+        link = LinkGuard::firstLinkOn (numberFile.getParentDirectory());
+
+    return link != juce::File() ? "refused to write through the link " + link.getFullPathName() : juce::String();
+}
+
+bool DatabaseQuibor::backupUnderLock (const juce::File& backupDirectory)
+{
+    const juce::String source ("DatabaseQuibor.createBackup");
+    const auto numberFile = lastBackupNumberFile();
+    removeLeftovers (numberFile, backupDirectory);
+
+    const auto next = juce::String (static_cast<juce::int64> (nextBackupNumber (*this, backupDirectory)));
+    const auto target = backupDirectory.getChildFile ("Quibor_" + next + ".bak");
+
+    // The database file itself as the target: the backup counts as done.
+    if (target != juce::File::getCurrentWorkingDirectory().getChildFile (path))
+    {
+        const auto error = writeBackup (path, target);
+
+        if (error.isNotEmpty())
+        {
+            writeLog (error, source, { target.getFullPathName() });
+            return false;
+        }
+    }
+
+    if (numberFile != juce::File() && ! replaceSmallFile (numberFile, next))
+        writeLog ("could not record the backup number", source, { numberFile.getFullPathName() });
+
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include "Environment.h"
+#include "LinkGuard.h"
 
 #include <mutex>
 #include <optional>
@@ -64,7 +65,8 @@ void writeLog (const juce::String& message, const juce::String& source, juce::St
 
     try
     {
-        if (target.file.getFullPathName().isEmpty())
+        // A link in the tree would have an elevated process append where the user points it.
+        if (target.file.getFullPathName().isEmpty() || LinkGuard::firstLinkOn (target.file) != juce::File())
             return;
 
         juce::FileOutputStream stream (target.file, 256);

@@ -33,4 +33,10 @@ public:
 
     /** Deletes a file or an empty folder; a read-only file is never deleted. */
     static bool deleteFile (const juce::File& path);
+
+    /** The path itself is a symbolic link, a junction or another reparse point; it is not followed. */
+    static bool isLink (const juce::File& path);
+
+    /** The path names a plain file: not a folder, a link, a device or a pipe. */
+    static bool isRegularFile (const juce::File& path);
 };

@@ -75,3 +75,15 @@ bool FileSystem::deleteFile (const juce::File& path)
 
     return path.deleteFile();
 }
+
+bool FileSystem::isLink (const juce::File& path)
+{
+    struct stat info;
+    return statOf (path, info) && S_ISLNK (info.st_mode);
+}
+
+bool FileSystem::isRegularFile (const juce::File& path)
+{
+    struct stat info;
+    return statOf (path, info) && S_ISREG (info.st_mode);
+}

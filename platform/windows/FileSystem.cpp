@@ -48,3 +48,16 @@ bool FileSystem::deleteFile (const juce::File& path)
 {
     return path.deleteFile();
 }
+
+bool FileSystem::isLink (const juce::File& path)
+{
+    const auto attributes = attributesOf (path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool FileSystem::isRegularFile (const juce::File& path)
+{
+    constexpr DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    const auto attributes = attributesOf (path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & notPlain) == 0;
+}

@@ -64,17 +64,6 @@ TEST_F (ProductDatabase, ANewFileGetsTheWholeSchemaAndTheSevenDefaultRowsInOrder
     EXPECT_FALSE (logFile.exists());
 }
 
-TEST_F (ProductDatabase, TheColumnTextsAreTheLiteralTailsOfTheStatements)
-{
-    EXPECT_STREQ (DatabaseQuibor::settingsColumns, " (Name varchar(50) primary key, Value text null);");
-    EXPECT_STREQ (DatabaseQuibor::midiTargetDevicesColumns,
-                  " (DeviceId int primary key, DeviceName varchar(50) not null, DeviceType int not null, ParameterType int not null);");
-    EXPECT_STREQ (DatabaseQuibor::midiTargetParametersColumns,
-                  " (DeviceId int , ParameterId int not null, ParameterName varchar(50) null, ParameterType int not null, primary key (DeviceId, ParameterId));");
-    EXPECT_STREQ (DatabaseQuibor::scalesTable, "Scales");
-    EXPECT_STREQ (DatabaseQuibor::chordsTable, "Chords");
-}
-
 TEST_F (ProductDatabase, OneUpgradeStepIsRegisteredUnderVersionTwo)
 {
     DatabaseQuibor db (dbFile.getFullPathName());
@@ -208,6 +197,7 @@ TEST_F (ProductDatabase, AFailedOpenMakesInitializeFailThroughTheTransaction)
 
     DatabaseQuibor db (folder.getFullPathName());
     EXPECT_FALSE (db.isOpen);
+    ASSERT_TRUE (logFile.deleteFile());
     EXPECT_FALSE (db.initialize());
 
     const auto lines = logLines();

@@ -98,6 +98,20 @@ namespace sqlitecheck
         const auto rows = query (file, "pragma integrity_check;");
         return rows.size() == 1 && rows.front().size() == 1 && rows.front().front() == "ok";
     }
+
+    Rows content (const juce::File& file)
+    {
+        auto rows = query (file, "select name, sql from sqlite_master order by name;");
+
+        for (const auto& table : tables (file))
+            for (const auto& row : query (file, "select * from \"" + table + "\" order by rowid;"))
+            {
+                rows.push_back ({ table });
+                rows.back().insert (rows.back().end(), row.begin(), row.end());
+            }
+
+        return rows;
+    }
 }
 
 void DatabaseSandbox::SetUp()

@@ -30,6 +30,9 @@ namespace sqlitecheck
 
     /** "pragma integrity_check" answers exactly "ok". */
     bool integrityOk (const juce::File& file);
+
+    /** Every table's statement and rows: two databases with the same content give equal results. */
+    Rows content (const juce::File& file);
 }
 
 /** The lines of a log file, each reduced to "text (source)" after checking its layout. */

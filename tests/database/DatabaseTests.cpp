@@ -100,7 +100,7 @@ TEST_F (DatabaseWrapper, AnExistingFileThatIsNotOursGetsTheHealthCheckTable)
     EXPECT_EQ (sqlitecheck::scalar (dbFile, "select x from Other;"), "7");
 }
 
-TEST_F (DatabaseWrapper, AFailedOpenIsSilentAndLeavesAnObjectThatFailsEveryStatement)
+TEST_F (DatabaseWrapper, AFailedOpenIsLoggedAndLeavesAnObjectThatFailsEveryStatement)
 {
     const auto folder = scratch.getChildFile ("a folder");
     ASSERT_TRUE (folder.createDirectory().wasOk());
@@ -111,7 +111,12 @@ TEST_F (DatabaseWrapper, AFailedOpenIsSilentAndLeavesAnObjectThatFailsEveryState
     EXPECT_FALSE (db.createdNew);
     EXPECT_FALSE (db.initialized);
     EXPECT_TRUE (db.constructed);
-    EXPECT_FALSE (logFile.exists());
+    const auto lines = logLines();
+    ASSERT_EQ (lines.size(), 2u);
+    EXPECT_TRUE (juce::String (lines[0]).matchesWildcard ("unable to open database file (SQLite code *) (Database.openConnection)", false))
+        << lines[0];
+    EXPECT_EQ (lines[1], folder.getFullPathName().toStdString() + " (Database.openConnection)");
+    ASSERT_TRUE (logFile.deleteFile());
 
     EXPECT_FALSE (db.execute ("select 1;"));
     EXPECT_EQ (db.lastQuery, "select 1;");

@@ -234,6 +234,10 @@ TEST_F (Backups, TheNumberFileLivesInTheDataFolder)
     writeFile (numberFile(), "7");
     EXPECT_EQ (DatabaseQuibor::readLastBackupNumber(), "7");
 
+    // Only the start of a file that is no number file is read.
+    writeFile (numberFile(), juce::String::repeatedString ("12345678", 100000));
+    EXPECT_EQ (DatabaseQuibor::readLastBackupNumber(), juce::String::repeatedString ("12345678", 8));
+
     ASSERT_TRUE (numberFile().deleteFile());
     ASSERT_TRUE (numberFile().createDirectory().wasOk());
     EXPECT_EQ (DatabaseQuibor::readLastBackupNumber(), "0");
@@ -257,7 +261,7 @@ TEST_F (Backups, TheFirstBackupIsNumberOne)
     EXPECT_TRUE (db.isOpen);
     EXPECT_EQ (backupNames(), std::vector<std::string> { "Quibor_1.bak" });
     EXPECT_EQ (readBytes (numberFile()), "1");
-    EXPECT_EQ (readBytes (backup (1)), readBytes (dbFile));
+    EXPECT_EQ (sqlitecheck::content (backup (1)), sqlitecheck::content (dbFile));
     EXPECT_TRUE (sqlitecheck::integrityOk (backup (1)));
     EXPECT_EQ (sqlitecheck::scalar (backup (1), "select Value from Settings where Name = 'release_info';"), "1.3.0");
 
@@ -273,7 +277,7 @@ TEST_F (Backups, AFreshDatabaseWithOnlyTheHealthCheckIsBackedUp)
     ASSERT_TRUE (db.createdNew);
 
     EXPECT_TRUE (db.createBackup (backupDir));
-    EXPECT_EQ (readBytes (backup (1)), readBytes (dbFile));
+    EXPECT_EQ (sqlitecheck::content (backup (1)), sqlitecheck::content (dbFile));
     EXPECT_EQ (sqlitecheck::tables (backup (1)), std::vector<std::string> { "_health_check" });
     EXPECT_EQ (readBytes (numberFile()), "1");
 }
@@ -300,10 +304,14 @@ TEST_F (Backups, NumbersCountUpAndWrapOnlyAtEquality)
         { "3 ",     "3\r\n", 1 },
         { "10",     " 4xyz", 5 },
         { "",       "10",    1 },   // empty max_backups reads as 10
-        { "abc",    nullptr, 1 },   // non-numeric: 0, which equals the missing last number
+        // No positive count: the default of 10 holds, never "unlimited".
+        { "abc",    nullptr, 1 },
         { "abc",    "1",     2 },
-        { "abc",    "10",    11 },
+        { "abc",    "10",    1 },
         { "0",      "0",     1 },
+        { "0",      "10",    1 },
+        { "-1",     "10",    1 },
+        { "-1",     "4",     5 },
     };
 
     for (const auto& c : cases)
@@ -329,18 +337,18 @@ TEST_F (Backups, NumbersCountUpAndWrapOnlyAtEquality)
     }
 }
 
-TEST_F (Backups, ANonNumericMaximumNeverWraps)
+TEST_F (Backups, AMaximumThatIsNoPositiveCountRotatesAtTheDefault)
 {
     makeDatabase ("many");
 
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 12; ++i)
     {
         DatabaseQuibor db (dbFile.getFullPathName());
         EXPECT_TRUE (db.createBackup (backupDir));
     }
 
-    EXPECT_EQ (backupNames(), (std::vector<std::string> { "Quibor_1.bak", "Quibor_2.bak", "Quibor_3.bak", "Quibor_4.bak" }));
-    EXPECT_EQ (readBytes (numberFile()), "4");
+    EXPECT_EQ (backupNames().size(), 10u);
+    EXPECT_EQ (readBytes (numberFile()), "2");
 }
 
 TEST_F (Backups, TheRotationOverwritesTheOldestFile)
@@ -380,6 +388,42 @@ TEST_F (Backups, ANumberFileWithoutAUsableNumberStartsAgainAtOne)
     }
 }
 
+TEST_F (Backups, WithoutANumberFileTheRotationGoesOnFromTheNewestBackup)
+{
+    makeDatabase ("3");
+
+    for (int i = 1; i <= 3; ++i)
+    {
+        DatabaseQuibor db (dbFile.getFullPathName());
+        ASSERT_TRUE (db.createBackup (backupDir));
+    }
+
+    const auto now = juce::Time::getCurrentTime();
+    ASSERT_TRUE (backup (1).setLastModificationTime (now - juce::RelativeTime::hours (3)));
+    ASSERT_TRUE (backup (2).setLastModificationTime (now - juce::RelativeTime::hours (1)));
+    ASSERT_TRUE (backup (3).setLastModificationTime (now - juce::RelativeTime::hours (2)));
+    ASSERT_TRUE (numberFile().deleteFile());
+
+    {
+        DatabaseQuibor db (dbFile.getFullPathName());
+        EXPECT_TRUE (db.createBackup (backupDir));
+        EXPECT_EQ (readBytes (numberFile()), "3");
+    }
+
+    // A folder in its place, with something in it, is neither read nor replaced, and the rotation still goes on.
+    ASSERT_TRUE (numberFile().deleteFile());
+    writeFile (numberFile().getChildFile ("kept.txt"), "kept");
+    const auto oldest = backup (1).getLastModificationTime();
+
+    DatabaseQuibor db (dbFile.getFullPathName());
+    EXPECT_TRUE (db.createBackup (backupDir));
+    EXPECT_GT (backup (1).getLastModificationTime(), oldest);
+    EXPECT_TRUE (numberFile().isDirectory());
+    EXPECT_EQ (logLines(), (std::vector<std::string> {
+        "could not record the backup number (DatabaseQuibor.createBackup)",
+        numberFile().getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)" }));
+}
+
 TEST_F (Backups, AMissingBackupFolderFailsReopensAndLeavesTheNumber)
 {
     makeDatabase ("10");
@@ -392,7 +436,9 @@ TEST_F (Backups, AMissingBackupFolderFailsReopensAndLeavesTheNumber)
     EXPECT_TRUE (db.isOpen);
     EXPECT_FALSE (backupDir.exists());
     EXPECT_EQ (readBytes (numberFile()), "4");
-    EXPECT_FALSE (logFile.exists());
+    EXPECT_EQ (logLines(), (std::vector<std::string> {
+        "unable to open database file (SQLite code 14) (DatabaseQuibor.createBackup)",
+        backup (5).getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)" }));
 
     EXPECT_TRUE (DatabaseQuibor::setSetting ("install_path_max", "after", db));
     EXPECT_EQ (sqlitecheck::scalar (dbFile, "select Value from Settings where Name = 'install_path_max';"), "after");
@@ -488,6 +534,7 @@ TEST_F (Backups, ABackupOfTheBackupFileItselfCountsAsDone)
         ASSERT_TRUE (create.initialize());
     }
     const auto before = readBytes (asBackup);
+    writeFile (numberFile(), "0");
 
     DatabaseQuibor db (asBackup.getFullPathName());
     EXPECT_TRUE (db.createBackup (backupDir));

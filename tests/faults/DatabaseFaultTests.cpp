@@ -1,21 +1,28 @@
 #include "FaultFixture.h"
+#include "SpecialFiles.h"
+#include "app/InstallationRun.h"
 #include "database/DatabaseTestSupport.h"
+#include "install/FileSizeLimit.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
-#include <ostream>
-#include <utility>
 #include <memory>
+#include <ostream>
+#include <thread>
+#include <utility>
 
 namespace
 {
     /** What a second run must leave of a settings database found in a given state. */
     enum class Outcome
     {
-        untouched,   // failed its check: byte for byte as found, no backup taken
-        completed,   // backed up, and both install paths recorded
-        allOrNothing // backed up or not, but never one install path without the other
+        untouched,     // failed its check: byte for byte as found, no backup taken
+        completed,     // backed up, and both install paths recorded
+        settingsKept,  // backed up, but the settings rows as found: the writes were refused
+        allOrNothing   // backed up or not, but never one install path without the other
     };
 
     /** Something the database has to live with while the run goes on; released afterwards. */
@@ -28,6 +35,7 @@ namespace
         Outcome outcome;
         std::vector<std::string> log;
         const char* othersRowKept = nullptr;
+        const char* backupHolds = nullptr;
     };
 
     void PrintTo (const DatabaseCase& c, std::ostream* out) { *out << c.name; }
@@ -37,13 +45,12 @@ namespace
         ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
     }
 
-    /** Another connection that has written but not yet committed. */
-    Holder writeTransactionOn (const juce::File& database)
+    /** Another connection to the database that ran the statements and keeps what they began. */
+    Holder connectionThatRan (const juce::File& database, const char* statements)
     {
         sqlite3* other = nullptr;
         EXPECT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &other), SQLITE_OK);
-        EXPECT_EQ (sqlite3_exec (other, "begin immediate; insert into Settings (Name, Value) values ('other', 'writer');",
-                                 nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ (sqlite3_exec (other, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg (other);
 
         return Holder (other, [] (void* connection)
         {
@@ -52,45 +59,165 @@ namespace
         });
     }
 
+    /** The backup folder replaced by a file, and put back afterwards. */
+    Holder fileInPlaceOfTheBackupFolder (const juce::File& database)
+    {
+        const auto folder = database.getSiblingFile ("backup");
+        const auto aside = folder.getSiblingFile ("backup aside");
+        EXPECT_TRUE (folder.moveFileTo (aside));
+        EXPECT_TRUE (folder.replaceWithText ("not a folder"));
+
+        return Holder (nullptr, [folder, aside] (void*)
+        {
+            folder.deleteFile();
+            aside.moveFileTo (folder);
+        });
+    }
+
+    /** What a run killed while writing beside its targets leaves behind. */
+    Holder leftoversOfAKilledRun (const juce::File& database)
+    {
+        const auto data = database.getParentDirectory();
+        Sandbox::writeFile (data.getChildFile (".last_backup_no_temp7Hq2.val"), "2");
+        Sandbox::writeFile (data.getChildFile (".last_backup_no_temp.val"), "");
+        Sandbox::writeFile (data.getChildFile ("backup/.Quibor_backup.tmp"), "half a backup");
+        Sandbox::writeFile (data.getChildFile ("backup/.Quibor_backup.tmp-journal"), "half a journal");
+        return {};
+    }
+
+    Holder statementsRun (const juce::File& database, const char* statements)
+    {
+        EXPECT_EQ (sqlitecheck::exec (database, statements), "");
+        return {};
+    }
+
     const std::string healthCheckQuery = "select _code from _health_check where _selector = 1; (Database.checkIntegrity)";
+    const std::string healthCheckLookup = "SELECT COUNT(name) FROM sqlite_master WHERE type='table' AND name='_health_check';";
     const std::string checkFailed = "checkIntegrity failed (DatabaseQuibor.createBackup)";
-    const std::string createHealthCheck = "create table if not exists _health_check (_selector integer primary key, _code CHARACTER(90) not null); (Database.initialize)";
     const std::string noHealthCheck = "Table _health_check doesn't exists! (Database.checkIntegrity)";
+
+    /** A failing first query, as the opening and then the check log it. */
+    std::vector<std::string> unreadable (const std::string& error)
+    {
+        return { error + " (Database.initialize)", healthCheckLookup + " (Database.initialize)",
+                 error + " (Database.checkIntegrity)", healthCheckLookup + " (Database.checkIntegrity)", checkFailed };
+    }
 
     const DatabaseCase databaseCases[] = {
         { "GarbageBytes",
           [] (const juce::File& db) { writeBytes (db, std::string (4096, '\x5a')); return Holder(); },
-          Outcome::untouched,
-          { "file is not a database (Database.initialize)", createHealthCheck, noHealthCheck, checkFailed } },
+          Outcome::untouched, unreadable ("file is not a database") },
         { "TruncatedFile",
           [] (const juce::File& db) { writeBytes (db, Sandbox::readBytes (db).substr (0, 3000)); return Holder(); },
-          Outcome::untouched,
-          { "database disk image is malformed (Database.initialize)", createHealthCheck, noHealthCheck, checkFailed } },
+          Outcome::untouched, unreadable ("database disk image is malformed") },
         { "ZeroLengthFile",
           [] (const juce::File& db) { writeBytes (db, {}); return Holder(); },
           Outcome::completed, {} },
         { "FolderInItsPlace",
           [] (const juce::File& db) { db.deleteFile(); db.createDirectory(); return Holder(); },
           Outcome::untouched,
-          { noHealthCheck, checkFailed } },
+          { "unable to open database file (SQLite code *) (Database.openConnection)", "<database> (Database.openConnection)",
+            noHealthCheck, checkFailed } },
         { "ChangedHealthCheckRow",
-          [] (const juce::File& db) { sqlitecheck::exec (db, "update _health_check set _code = 'changed';"); return Holder(); },
+          [] (const juce::File& db) { return statementsRun (db, "update _health_check set _code = 'changed';"); },
           Outcome::untouched,
           { " (Database.checkIntegrity)", healthCheckQuery, checkFailed } },
         { "MissingHealthCheckRow",
-          [] (const juce::File& db) { sqlitecheck::exec (db, "delete from _health_check;"); return Holder(); },
+          [] (const juce::File& db) { return statementsRun (db, "delete from _health_check;"); },
           Outcome::untouched,
           { " (Database.checkIntegrity)", healthCheckQuery, checkFailed } },
         { "NoHealthCheckTable",
-          [] (const juce::File& db) { sqlitecheck::exec (db, "drop table _health_check;"); return Holder(); },
+          [] (const juce::File& db) { return statementsRun (db, "drop table _health_check;"); },
           Outcome::completed, {} },
         { "ReadOnlyFile",
           [] (const juce::File& db) { db.setReadOnly (true); return Holder (nullptr, [db] (void*) { db.setReadOnly (false); }); },
           Outcome::allOrNothing, {} },
         { "HeldInAWriteTransaction",
-          [] (const juce::File& db) { return writeTransactionOn (db); },
+          [] (const juce::File& db)
+          {
+              return connectionThatRan (db, "begin immediate; insert into Settings (Name, Value) values ('other', 'writer');");
+          },
           Outcome::allOrNothing, {}, "select count(*) from Settings where Name = 'other' and Value = 'writer';" },
+        { "TriggerRefusesTheSecondWrite",
+          [] (const juce::File& db)
+          {
+              return statementsRun (db, "create trigger refuse before update on Settings when new.Name = 'install_path_max' "
+                                        "begin select raise (abort, 'refused by a trigger'); end;");
+          },
+          Outcome::settingsKept,
+          { "refused by a trigger (DatabaseQuibor.setSettings)",
+            "update Settings set Value = '<max>' where Name = 'install_path_max'; (DatabaseQuibor.setSettings)" } },
+        { "TriggerDropsTheSecondWrite",
+          [] (const juce::File& db)
+          {
+              return statementsRun (db, "create trigger drop_it before update on Settings when new.Name = 'install_path_max' "
+                                        "begin select raise (ignore); end;");
+          },
+          Outcome::settingsKept,
+          { "the setting did not keep its value: install_path_max (DatabaseQuibor.setSettings)",
+            "SELECT Value FROM Settings WHERE Name = 'install_path_max' (DatabaseQuibor.setSettings)" } },
+        { "SettingsTableWithOtherColumns",
+          [] (const juce::File& db)
+          {
+              return statementsRun (db, "drop table Settings; create table Settings (Name varchar(50) primary key, Other text);"
+                                        "insert into Settings values ('max_backups', 'x');");
+          },
+          Outcome::settingsKept,
+          { "table Settings has no column named Value (DatabaseQuibor.setSettings)",
+            "insert into Settings (Name, Value) VALUES ('install_path_plugin', '<vst3>'); (DatabaseQuibor.setSettings)" } },
+        { "FileInPlaceOfTheBackupFolder",
+          fileInPlaceOfTheBackupFolder,
+          Outcome::untouched,
+          { "unable to open database file (SQLite code *) (DatabaseQuibor.createBackup)",
+            "<backup 2> (DatabaseQuibor.createBackup)" } },
+        { "WalModeWithARowOnlyInTheLog",
+          [] (const juce::File& db)
+          {
+              return connectionThatRan (db, "pragma journal_mode = wal; pragma wal_autocheckpoint = 0;"
+                                            "insert into Settings (Name, Value) values ('other', 'in the log');");
+          },
+          Outcome::completed, {}, "select count(*) from Settings where Name = 'other';",
+          "select count(*) from Settings where Name = 'other' and Value = 'in the log';" },
+        { "LeftoversOfAKilledRun",
+          leftoversOfAKilledRun,
+          Outcome::completed, {} },
     };
+
+    /** A table row's expected log line with the run's own paths put in. */
+    std::vector<std::string> withPaths (std::vector<std::string> lines, const std::map<std::string, juce::String>& paths)
+    {
+        for (auto& line : lines)
+            for (const auto& [name, path] : paths)
+                line = juce::String (line).replace (name, path).toStdString();
+
+        return lines;
+    }
+
+    /** The log lines match the expected ones, where "*" stands for what differs between systems (SQLite's extended codes). */
+    void expectLogLike (const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+    {
+        const auto matches = lines.size() == expected.size()
+                          && std::equal (lines.begin(), lines.end(), expected.begin(), [] (const auto& line, const auto& pattern)
+                             {
+                                 return juce::String (line).matchesWildcard (juce::String (pattern), false);
+                             });
+
+        EXPECT_TRUE (matches) << testing::PrintToString (lines) << "\n  expected like\n" << testing::PrintToString (expected);
+    }
+
+    /** Files written beside their targets that a run left behind. */
+    std::vector<std::string> temporaryFilesIn (const juce::File& folder)
+    {
+        std::vector<std::string> names;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+            if (entry.getFile().getFileName().startsWith (".") || entry.getFile().getFileName().contains ("-journal"))
+                names.push_back (entry.getFile().getFileName().toStdString());
+
+        return names;
+    }
+
+    const std::string settingsRows = "select * from Settings order by rowid;";
 
     class DamagedDatabase : public FaultRun,
                             public testing::WithParamInterface<DatabaseCase>
@@ -106,6 +233,7 @@ TEST_P (DamagedDatabase, TheRunSucceedsAndTheDatabaseIsKeptOrCompleted)
 
     Holder holder = c.spoil (database());
     const auto found = readBytes (database());
+    const auto rowsFound = sqlitecheck::query (database(), settingsRows);
     ASSERT_TRUE (logFile().deleteFile());
     chooseOtherFolders();
 
@@ -128,6 +256,12 @@ TEST_P (DamagedDatabase, TheRunSucceedsAndTheDatabaseIsKeptOrCompleted)
             EXPECT_EQ (readBytes (numberFile()), "2");
             break;
 
+        case Outcome::settingsKept:
+            EXPECT_TRUE (sqlitecheck::integrityOk (database()));
+            EXPECT_EQ (sqlitecheck::query (database(), settingsRows), rowsFound);
+            EXPECT_EQ (readBytes (numberFile()), "2");
+            break;
+
         case Outcome::allOrNothing:
             EXPECT_TRUE (sqlitecheck::integrityOk (database()));
         {
@@ -143,9 +277,341 @@ TEST_P (DamagedDatabase, TheRunSucceedsAndTheDatabaseIsKeptOrCompleted)
         EXPECT_EQ (sqlitecheck::scalar (database(), c.othersRowKept), "1");
     }
 
-    EXPECT_EQ (logLinesOf (logFile()), c.log);
+    if (c.backupHolds != nullptr)
+    {
+        EXPECT_EQ (sqlitecheck::scalar (backup (2), c.backupHolds), "1");
+    }
+
+    // A run that could not record the folders says why; how it says so is fixed
+    // wherever the case behaves alike on every system.
+    const auto recorded = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"))
+                          == std::make_pair (settings.vst3Path.toStdString(), settings.maxPath.toStdString());
+    EXPECT_TRUE (recorded || ! logLinesOf (logFile()).empty());
+
+    if (c.outcome != Outcome::allOrNothing)
+    {
+        expectLogLike (logLinesOf (logFile()), withPaths (c.log, { { "<database>", database().getFullPathName() },
+                                                                   { "<backup 2>", backup (2).getFullPathName() },
+                                                                   { "<vst3>", settings.vst3Path },
+                                                                   { "<max>", settings.maxPath } }));
+    }
+
+    EXPECT_EQ (temporaryFilesIn (userRoot()), std::vector<std::string>());
     expectBackupsSound();
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, DamagedDatabase, testing::ValuesIn (databaseCases),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+namespace
+{
+    struct LockCase
+    {
+        const char* name;
+        const char* statements; // run by another connection, which keeps what they began
+        bool momentary;         // released soon after the run started, well within the busy timeout
+        std::vector<std::string> log;
+    };
+
+    void PrintTo (const LockCase& c, std::ostream* out) { *out << c.name; }
+
+    const char* const writer = "begin immediate; insert into Settings (Name, Value) values ('other', 'writer');";
+    const char* const exclusive = "begin exclusive; insert into Settings (Name, Value) values ('other', 'writer');";
+    const char* const reader = "begin; select count(*) from Settings;";
+
+    const LockCase lockCases[] = {
+        { "WriterForAMoment",    writer,    true,  {} },
+        { "ExclusiveForAMoment", exclusive, true,  {} },
+        { "ReaderForAMoment",    reader,    true,  {} },
+        { "WriterThroughout",    writer,    false, { "database is locked (Database.beginTransaction)" } },
+        { "ExclusiveThroughout", exclusive, false,
+          { "database is locked (Database.initialize)", healthCheckLookup + " (Database.initialize)",
+            "database is locked (Database.checkIntegrity)", healthCheckLookup + " (Database.checkIntegrity)", checkFailed } },
+        { "ReaderThroughout",    reader,    false, { "database is locked (Database.commitTransaction)" } },
+    };
+
+    /** Releases the holder after a moment, from a thread of its own. */
+    class Releaser
+    {
+    public:
+        Releaser (Holder toRelease, bool momentary)
+            : holder (std::move (toRelease))
+        {
+            if (momentary)
+                thread = std::thread ([this] { std::this_thread::sleep_for (std::chrono::milliseconds (500)); holder.reset(); });
+        }
+
+        ~Releaser()
+        {
+            if (thread.joinable())
+                thread.join();
+
+            holder.reset();
+        }
+
+    private:
+        Holder holder;
+        std::thread thread;
+    };
+
+    class LockedDatabase : public FaultRun,
+                           public testing::WithParamInterface<LockCase>
+    {
+    };
+}
+
+TEST_P (LockedDatabase, AShortLockIsWaitedForAndALongOneLogged)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE (install());
+    const auto firstPaths = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"));
+    ASSERT_TRUE (logFile().deleteFile());
+    chooseOtherFolders();
+
+    {
+        const Releaser releaser (connectionThatRan (database(), c.statements), c.momentary);
+        EXPECT_TRUE (install());
+    }
+
+    const auto paths = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"));
+    const auto newPaths = std::make_pair (settings.vst3Path.toStdString(), settings.maxPath.toStdString());
+    EXPECT_EQ (paths, c.momentary ? newPaths : firstPaths);
+
+    if (c.statements != reader)
+    {
+        EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from Settings where Name = 'other';"), "1");
+    }
+
+    EXPECT_TRUE (sqlitecheck::integrityOk (database()));
+    EXPECT_EQ (logLinesOf (logFile()), c.log);
+    expectBackupsSound();
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, LockedDatabase, testing::ValuesIn (lockCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+namespace
+{
+    class BackupLimit : public FaultRun,
+                        public testing::WithParamInterface<const char*>
+    {
+    };
+}
+
+// Read as "unlimited", such a count would let the backups fill the disk: the default count of 10 holds.
+TEST_P (BackupLimit, ACountOfNoneOrFewerRotatesAtTheDefault)
+{
+    ASSERT_TRUE (install());
+    ASSERT_EQ (sqlitecheck::exec (database(), std::string ("update Settings set Value = '") + GetParam()
+                                                  + "' where Name = 'max_backups';"), "");
+    writeFile (numberFile(), "10");
+
+    EXPECT_TRUE (install());
+
+    EXPECT_EQ (readBytes (numberFile()), "1");
+    EXPECT_FALSE (backup (11).exists());
+    EXPECT_EQ (sqlitecheck::scalar (backup (1), "select Value from Settings where Name = 'max_backups';"), GetParam());
+    expectBackupsSound();
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, BackupLimit, testing::Values ("0", "-1", "garbage", "-"),
+                          [] (const auto& info) { return std::to_string (info.index); });
+
+//==============================================================================
+namespace
+{
+    struct NumberFileCase
+    {
+        const char* name;
+        std::function<bool (const juce::File& numberFile, const juce::File& outside)> make; // false: not on this system
+    };
+
+    void PrintTo (const NumberFileCase& c, std::ostream* out) { *out << c.name; }
+
+    bool linkTo (const juce::File& target, const juce::File& link)
+    {
+        return target.createSymbolicLink (link, true);
+    }
+
+    const NumberFileCase numberFileCases[] = {
+        { "Missing", [] (const juce::File& f, const juce::File&) { return f.deleteFile(); } },
+        { "Empty", [] (const juce::File& f, const juce::File&) { return f.replaceWithText (""); } },
+        { "Folder", [] (const juce::File& f, const juce::File&) { return f.deleteFile() && f.createDirectory().wasOk(); } },
+        { "NamedPipe", [] (const juce::File& f, const juce::File&) { return f.deleteFile() && SpecialFiles::makeFifo (f); } },
+        { "LinkToEndlessZeros",
+          [] (const juce::File& f, const juce::File&)
+          {
+              return SpecialFiles::endlessFile() != juce::File() && f.deleteFile() && linkTo (SpecialFiles::endlessFile(), f);
+          } },
+        { "LinkToAFileOutside",
+          [] (const juce::File& f, const juce::File& outside)
+          {
+              return outside.replaceWithText ("1") && f.deleteFile() && linkTo (outside, f);
+          } },
+    };
+
+    class NumberFileInTheWay : public FaultRun,
+                               public testing::WithParamInterface<NumberFileCase>
+    {
+    };
+}
+
+TEST_P (NumberFileInTheWay, TheRotationGoesOnWithoutOverwritingTheFirstBackup)
+{
+    ASSERT_TRUE (install());
+    const auto firstBackup = sqlitecheck::content (backup (1));
+    const auto outside = scratch.getChildFile ("outside.val");
+
+    if (! GetParam().make (numberFile(), outside))
+        GTEST_SKIP() << "this system has no such entry, or does not let the test make it";
+
+    const auto outsideBefore = readBytes (outside);
+
+    for (int run = 2; run <= 3; ++run)
+    {
+        chooseOtherFolders();
+        EXPECT_TRUE (install());
+        EXPECT_TRUE (backup (run).existsAsFile()) << run;
+    }
+
+    EXPECT_EQ (sqlitecheck::content (backup (1)), firstBackup);
+    EXPECT_EQ (readBytes (outside), outsideBefore);
+    EXPECT_EQ (setting ("install_path_max"), settings.maxPath.toStdString());
+
+    if (! numberFile().isDirectory())
+    {
+        EXPECT_EQ (readBytes (numberFile()), "3");
+        expectBackupsSound();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, NumberFileInTheWay, testing::ValuesIn (numberFileCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+namespace
+{
+    struct LinkCase
+    {
+        const char* name;
+        const char* entry;      // under the data root, replaced by a link to a copy outside the tree
+        bool logIsTheLink;      // then nothing may be written through it, so the run is made to log
+        std::vector<std::string> log;
+    };
+
+    void PrintTo (const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+    const std::vector<std::string> databaseRefused = {
+        "refused to write through the link <link> (Database.openConnection)", "<database> (Database.openConnection)",
+        noHealthCheck, checkFailed };
+
+    const LinkCase linkCases[] = {
+        { "TheDatabase",       "data/quibor.db",         false, databaseRefused },
+        { "ItsJournal",        "data/quibor.db-journal", false, databaseRefused },
+        { "TheDataFolder",     "data",                   false, databaseRefused },
+        { "TheBackupFolder",   "data/backup",            false,
+          { "refused to write through the link <link> (DatabaseQuibor.createBackup)", "<link> (DatabaseQuibor.createBackup)" } },
+        { "TheLogFile",        "log/quibor.log",         true,  {} },
+        { "TheLogFolder",      "log",                    true,  {} },
+    };
+
+    class LinkInTheDataTree : public FaultRun,
+                              public testing::WithParamInterface<LinkCase>
+    {
+    };
+}
+
+TEST_P (LinkInTheDataTree, NothingIsWrittenThroughIt)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE (install());
+
+    const auto entry = userRoot().getChildFile (c.entry);
+    const auto outside = scratch.getChildFile ("Outside").getChildFile (entry.getFileName());
+    writeFile (logFile(), "before\r\n");
+
+    if (! entry.exists())
+        writeFile (entry, {});
+
+    ASSERT_TRUE (outside.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (entry.moveFileTo (outside));
+
+    if (! outside.createSymbolicLink (entry, true))
+        GTEST_SKIP() << "this system does not let the test make a link";
+
+    if (c.logIsTheLink)
+    {
+        ASSERT_EQ (sqlitecheck::exec (database(), "delete from _health_check;"), "");
+    }
+    else
+    {
+        ASSERT_TRUE (logFile().deleteFile());
+    }
+
+    const auto outsideBefore = contentsOf (outside.getParentDirectory());
+    const auto databaseBefore = readBytes (database());
+    chooseOtherFolders();
+
+    EXPECT_TRUE (install());
+
+    EXPECT_EQ (contentsOf (outside.getParentDirectory()), outsideBefore);
+    EXPECT_EQ (readBytes (database()), databaseBefore);
+
+    if (! c.logIsTheLink)
+    {
+        EXPECT_EQ (logLinesOf (logFile()), withPaths (c.log, { { "<link>", entry.getFullPathName() },
+                                                               { "<database>", database().getFullPathName() } }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, LinkInTheDataTree, testing::ValuesIn (linkCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+TEST_F (FaultRun, ABackupThatDoesNotFitIsNotKeptAndTheReasonLogged)
+{
+    if (! FileSizeLimit::isAvailable())
+        GTEST_SKIP() << "this system cannot limit the size of the files a process writes";
+
+    ASSERT_TRUE (install());
+    ASSERT_TRUE (logFile().deleteFile());
+    const auto found = readBytes (database());
+    chooseOtherFolders();
+
+    {
+        const FileSizeLimit limit (4096);
+        updateDatabase (settings);
+    }
+
+    EXPECT_EQ (readBytes (database()), found);
+    EXPECT_FALSE (backup (2).exists());
+    EXPECT_EQ (readBytes (numberFile()), "1");
+    EXPECT_EQ (temporaryFilesIn (userRoot()), std::vector<std::string>());
+
+    const auto lines = logLinesOf (logFile());
+    ASSERT_EQ (lines.size(), 2u);
+    EXPECT_TRUE (juce::String (lines[0]).endsWith ("(DatabaseQuibor.createBackup)")) << lines[0];
+    EXPECT_EQ (lines[1], backup (2).getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)");
+    expectBackupsSound();
+}
+
+TEST_F (FaultRun, ANamedPipeInPlaceOfTheDatabaseIsNotOpened)
+{
+    ASSERT_TRUE (install());
+    ASSERT_TRUE (database().deleteFile());
+
+    if (! SpecialFiles::makeFifo (database()))
+        GTEST_SKIP() << "this system keeps named pipes out of its folders";
+
+    chooseOtherFolders();
+    EXPECT_TRUE (install());
+
+    EXPECT_FALSE (backup (2).exists());
+    EXPECT_EQ (readBytes (numberFile()), "1");
+    EXPECT_EQ (logLinesOf (logFile()), (std::vector<std::string> {
+        "refused to open what is not a plain file (Database.openConnection)",
+        database().getFullPathName().toStdString() + " (Database.openConnection)",
+        noHealthCheck, checkFailed }));
+}
