@@ -17,11 +17,6 @@ public:
     /** The path names an existing entry that is not a folder. */
     static bool isFile (const juce::File& path);
 
-    /** The path names a file whose bytes end somewhere: not a folder, a device or a
-        pipe, also when reached through a link. Only such a file is safe to read.
-    */
-    static bool isRegularFile (const juce::File& path);
-
     /** The path names an existing file (not a folder) marked read-only. */
     static bool isReadOnlyFile (const juce::File& path);
 

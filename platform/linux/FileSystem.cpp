@@ -40,14 +40,6 @@ bool FileSystem::isFile (const juce::File& path)
     return statOf (path, info) && ! S_ISDIR (info.st_mode);
 }
 
-bool FileSystem::isRegularFile (const juce::File& path)
-{
-    struct stat info;
-    return path.getFullPathName().isNotEmpty()
-        && ::stat (path.getFullPathName().toRawUTF8(), &info) == 0
-        && S_ISREG (info.st_mode);
-}
-
 bool FileSystem::isReadOnlyFile (const juce::File& path)
 {
     struct stat info;

@@ -24,11 +24,6 @@ bool FileSystem::isFile (const juce::File& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool FileSystem::isRegularFile (const juce::File& path)
-{
-    return isFile (path) && (attributesOf (path) & FILE_ATTRIBUTE_DEVICE) == 0;
-}
-
 bool FileSystem::isReadOnlyFile (const juce::File& path)
 {
     return isFile (path) && (attributesOf (path) & FILE_ATTRIBUTE_READONLY) != 0;
