@@ -12,6 +12,13 @@
 
 juce::CriticalSection databaseLock;
 
+namespace juce
+{
+    // JUCE's own step of its message loop, on Linux and on Windows alike:
+    // dispatches one pending event, or returns false when none is waiting.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
     juce::String validationFailure (const InstallSettings& settings)
@@ -22,7 +29,7 @@ namespace
         if (! hasVst3InPath (settings.vst3Path))
             return "No valid VST3 plugin path:\n\n" + settings.vst3Path;
 
-        if (! pathExists (settings.maxPath))
+        if (! isExistingFolder (settings.maxPath))
             return "No valid Ableton User Library path:\n\n" + settings.maxPath;
 
         return {};
@@ -46,10 +53,21 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (InstallingScope)
     };
 
-    bool writeProductFiles (InstallSettings& settings)
+    /** While the thread was busy, clicks, keys and the window's close
+        request waited in the system's queue; they are handled now, while
+        quitting is still refused, so that none of them acts later on a
+        screen the user never saw. */
+    void handleWaitingInput()
     {
-        const InstallingScope installing;
+        const auto deadline = juce::Time::getMillisecondCounter() + 500;
 
+        while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < deadline)
+        {
+        }
+    }
+
+    bool installProductFiles (InstallSettings& settings)
+    {
         try
         {
             installFiles (settings, [] (int) {});
@@ -66,7 +84,16 @@ namespace
         }
 
         clearMaxPluginCache ("Quibor.vst3", "Quibor_Fx.vst3");
+        QUIBOR_FAILPOINT ("after Max's cache");
         return true;
+    }
+
+    bool writeProductFiles (InstallSettings& settings)
+    {
+        const InstallingScope installing;
+        const auto written = installProductFiles (settings);
+        handleWaitingInput();
+        return written;
     }
 
     void recordInstallPaths (DatabaseQuibor& database, const InstallSettings& settings)
