@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P (Faults, QuitRequestDuringTheRun,
                               { "inside the transaction", true } }),
                           [] (const auto& info)
                           {
-                              return juce::String (info.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyz").toStdString();
+                              return juce::String (info.param.failpoint)
+                                  .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").toStdString();
                           });
 
 TEST_F (FaultRun, TwoInstallersWritingTheFilesAtOnceLeaveEachFileWhole)
