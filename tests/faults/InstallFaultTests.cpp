@@ -1,8 +1,12 @@
 #include "FaultFixture.h"
+#include "ProductFiles.h"
 #include "app/InstallationRun.h"
 #include "database/DatabaseTestSupport.h"
 #include "environment/Environment.h"
+#include "install/FileSizeLimit.h"
 #include "install/InstallLocations.h"
+#include "platform/FileSystem.h"
+#include "support/Link.h"
 
 #include <functional>
 #include <map>
@@ -271,10 +275,6 @@ TEST_P (UnusableLog, TheRunGoesOnUnharmed)
 INSTANTIATE_TEST_SUITE_P (Faults, UnusableLog, testing::ValuesIn (logCases),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-#include "ProductFiles.h"
-#include "install/FileSizeLimit.h"
-#include "install/ReplacementFile.h"
-
 TEST_F (FaultRun, AnUpdateStoppedByAFullDiskKeepsTheEarlierPlugInWhole)
 {
     if (! FileSizeLimit::isAvailable())
@@ -352,16 +352,16 @@ TEST_P (LinkInPlace, IsRefusedInTheDataTreeAndReplacedWhereAFileGoes)
         ASSERT_TRUE (place.deleteFile());
     }
 
-    if (! outside.createSymbolicLink (place, false))
+    if (! makeLink (outside, place))
         GTEST_SKIP() << "links cannot be made here";
 
-    ASSERT_TRUE (place.isSymbolicLink());
+    ASSERT_TRUE (FileSystem::isLink (place));
     const auto outsideBefore = contentsOf (outside.getParentDirectory());
 
     if (juce::String (c.failure).isEmpty())
     {
         EXPECT_TRUE (install()) << settings.errorMessage;
-        EXPECT_FALSE (place.isSymbolicLink());
+        EXPECT_FALSE (FileSystem::isLink (place));
         EXPECT_TRUE (place.existsAsFile());
         files.expectAllNew();
     }
@@ -371,7 +371,7 @@ TEST_P (LinkInPlace, IsRefusedInTheDataTreeAndReplacedWhereAFileGoes)
         const auto expected = juce::String (c.failure) + ":\n" + place.getFullPathName() + "\n\nReason:\n";
         EXPECT_TRUE (settings.errorMessage.startsWith (expected)) << settings.errorMessage;
         EXPECT_TRUE (settings.errorMessage.contains ("link")) << settings.errorMessage;
-        EXPECT_TRUE (place.isSymbolicLink());
+        EXPECT_TRUE (FileSystem::isLink (place));
         files.expectEachWhole (true);
         files.expectNoTemporaryFiles();
     }

@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "support/Link.h"
 #include "support/Sandbox.h"
 
 namespace
@@ -176,7 +177,7 @@ TEST_P (FileSystemMove, PutsTheNewFileInPlaceOrLeavesBothAsTheyWere)
             ASSERT_TRUE (target.setReadOnly (param.target == Target::readOnlyFile, false));
             break;
         case Target::linkToAFile:
-            if (! elsewhere.createSymbolicLink (target, false))
+            if (! makeLink (elsewhere, target))
                 GTEST_SKIP() << "links cannot be made here";
             break;
     }
@@ -187,7 +188,7 @@ TEST_P (FileSystemMove, PutsTheNewFileInPlaceOrLeavesBothAsTheyWere)
     EXPECT_EQ (readBytes (target), param.replaced ? "new" : "old");
     EXPECT_EQ (replacement.exists(), ! param.replaced);
     EXPECT_EQ (readBytes (elsewhere), "somebody else's file");
-    EXPECT_FALSE (target.isSymbolicLink());
+    EXPECT_FALSE (FileSystem::isLink (target));
 
     if (! param.replaced)
     {
@@ -213,7 +214,7 @@ TEST_F (FileSystemOperations, LinksAreToldApartFromWhatTheyPointTo)
     const auto link = scratch.getChildFile ("link");
     ASSERT_TRUE (folder.createDirectory().wasOk());
 
-    if (! folder.createSymbolicLink (link, false))
+    if (! makeLink (folder, link))
         GTEST_SKIP() << "links cannot be made here";
 
     EXPECT_TRUE (FileSystem::isLink (link));
