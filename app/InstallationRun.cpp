@@ -7,17 +7,11 @@
 #include "install/FileInstallation.h"
 #include "install/InstallLocations.h"
 #include "platform/PathComparison.h"
+#include "platform/WaitingInput.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 juce::CriticalSection databaseLock;
-
-namespace juce
-{
-    // JUCE's own step of its message loop, on Linux and on Windows alike:
-    // dispatches one pending event, or returns false when none is waiting.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -53,19 +47,6 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (InstallingScope)
     };
 
-    /** While the thread was busy, clicks, keys and the window's close
-        request waited in the system's queue; they are handled now, while
-        quitting is still refused, so that none of them acts later on a
-        screen the user never saw. */
-    void handleWaitingInput()
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + 500;
-
-        while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < deadline)
-        {
-        }
-    }
-
     bool installProductFiles (InstallSettings& settings)
     {
         try
@@ -92,7 +73,11 @@ namespace
     {
         const InstallingScope installing;
         const auto written = installProductFiles (settings);
-        handleWaitingInput();
+
+        // Clicks, keys and the window's close request that came while the
+        // thread was busy are handled now, while they are still refused, so
+        // that none acts later on a screen the user never saw.
+        WaitingInput::dispatch();
         return written;
     }
 

@@ -86,6 +86,10 @@ bool FileSystem::canRemove (const juce::File& file)
 
 juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juce::File& target)
 {
+    // Windows refuses it on its own; Wine, where every process is elevated, does not.
+    if (isReadOnlyFile (target))
+        return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
+
     if (::MoveFileExW (replacement.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return juce::Result::ok();

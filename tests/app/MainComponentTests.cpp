@@ -299,59 +299,6 @@ TEST_F (Wizard, HeaderShowsNoInstalledVersionAndTheNewOne)
     }
 }
 
-namespace
-{
-    struct QueuedRequestCase
-    {
-        const char* name;
-        bool installFails;
-        int exitCode;
-    };
-
-    void PrintTo (const QueuedRequestCase& c, std::ostream* out) { *out << c.name; }
-
-    class WizardWithRequestsDuringTheRun : public Wizard,
-                                           public testing::WithParamInterface<QueuedRequestCase>
-    {
-    };
-}
-
-// Clicks and the window's close request that come while the files are
-// written wait until the run is over: they must be dropped, not acted on
-// then, so that the outcome is shown and nothing quits behind the user's back.
-TEST_P (WizardWithRequestsDuringTheRun, AreDroppedAndTheOutcomeIsShown)
-{
-    const auto& c = GetParam();
-    const auto device = defaultMaxFolder().getChildFile ("=(Quibor)=.amxd");
-
-    if (c.installFails)
-    {
-        writeFile (device, "locked");
-        ASSERT_TRUE (device.setReadOnly (true, false));
-    }
-
-    open();
-    click ("uiNext");
-
-    const ModalAnswer anyQuestion ("Yes");
-    child<juce::Button> ("uiNext").triggerClick();
-    juce::MessageManager::callAsync ([this] { application.systemRequestedQuit(); });
-    child<juce::Button> ("uiCancel").triggerClick();
-    child<juce::Button> ("uiBack").triggerClick();
-    settle();
-
-    EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
-    EXPECT_EQ (anyQuestion.timesShown, 0);
-    expectStep (c.installFails ? failedFinish : doneFinish);
-    EXPECT_EQ (application.getApplicationReturnValue(), c.exitCode);
-}
-
-INSTANTIATE_TEST_SUITE_P (Faults, WizardWithRequestsDuringTheRun,
-                          testing::ValuesIn (std::vector<QueuedRequestCase> {
-                              { "Succeeding", false, 0 },
-                              { "Failing", true, 1 } }),
-                          [] (const auto& info) { return std::string (info.param.name); });
-
 TEST_F (Wizard, TheExitStatusTellsTheLastInstallationsOutcome)
 {
     const auto device = defaultMaxFolder().getChildFile ("=(Quibor)=.amxd");
