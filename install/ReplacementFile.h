@@ -26,9 +26,6 @@ public:
     /** Moves the written file over the target; the system's message on failure. */
     juce::Result putInPlace();
 
-    /** Where the content is written until it is put in place. */
-    const juce::File& getTemporaryFile() const noexcept { return temporary; }
-
     /** Whether the name is one this class gives its temporary files for the target. */
     static bool isTemporaryFileOf (const juce::File& candidate, const juce::File& target);
 
