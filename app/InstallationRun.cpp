@@ -8,6 +8,7 @@
 #include "install/InstallLocations.h"
 #include "install/InstalledVersion.h"
 #include "platform/PathComparison.h"
+#include "platform/WaitingInput.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,7 +24,7 @@ namespace
         if (! hasVst3InPath (settings.vst3Path))
             return "No valid VST3 plugin path:\n\n" + settings.vst3Path;
 
-        if (! pathExists (settings.maxPath))
+        if (! isExistingFolder (settings.maxPath))
             return "No valid Ableton User Library path:\n\n" + settings.maxPath;
 
         return {};
@@ -47,10 +48,8 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (InstallingScope)
     };
 
-    bool writeProductFiles (InstallSettings& settings)
+    bool installProductFiles (InstallSettings& settings)
     {
-        const InstallingScope installing;
-
         try
         {
             installFiles (settings, [] (int) {});
@@ -67,7 +66,20 @@ namespace
         }
 
         clearMaxPluginCache ("Quibor.vst3", "Quibor_Fx.vst3");
+        QUIBOR_FAILPOINT ("after Max's cache");
         return true;
+    }
+
+    bool writeProductFiles (InstallSettings& settings)
+    {
+        const InstallingScope installing;
+        const auto written = installProductFiles (settings);
+
+        // Clicks, keys and the window's close request that came while the
+        // thread was busy are handled now, while they are still refused, so
+        // that none acts later on a screen the user never saw.
+        WaitingInput::dispatch();
+        return written;
     }
 
     void recordInstallPaths (DatabaseQuibor& database, const InstallSettings& settings)

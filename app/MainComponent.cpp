@@ -216,6 +216,10 @@ void MainComponent::updateButtons()
 
 void MainComponent::buttonClicked (juce::Button* button)
 {
+    // A click that waited while the files were written is dropped, not acted on afterwards.
+    if (isInstalling)
+        return;
+
     if (button == backButton.get())
         tabContainer->showTab (tabContainer->getCurrentIndex() - 1);
     else if (button == nextButton.get())
@@ -244,6 +248,10 @@ void MainComponent::goForward()
 
         if (settings.installSucceeded)
             updateDatabase (settings);
+
+        // Whoever started the installer, a script included, learns the outcome.
+        if (auto* application = juce::JUCEApplicationBase::getInstance())
+            application->setApplicationReturnValue (settings.installSucceeded ? 0 : 1);
     }
 
     if (index >= 0 && index <= tabContainer->getNumTabs() - 2 && page != nullptr && page->isValid())

@@ -1,5 +1,6 @@
 #include "FileInstallation.h"
 
+#include "ReplacementFile.h"
 #include "app/Failpoint.h"
 #include "app/string_exception.h"
 #include "platform/FileSystem.h"
@@ -20,8 +21,19 @@ namespace
         return failure + ":\n" + path.getFullPathName() + "\n\nReason:\n" + reason;
     }
 
+    // The installer runs elevated; a link planted in the user's data folder
+    // would send its writes wherever the link points.
+    void refuseLink (const juce::File& folder, const juce::String& failure)
+    {
+        if (FileSystem::isLink (folder))
+            throw string_exception (withReason (failure, folder,
+                                                "It is a link to another place, and the installer does not write through links in its data folder."));
+    }
+
     void createFolderIfMissing (const juce::File& folder, const juce::String& failure)
     {
+        refuseLink (folder, failure);
+
         if (FileSystem::exists (folder))
             return;
 
@@ -31,9 +43,11 @@ namespace
             throw string_exception (withReason (failure, folder, result.getErrorMessage()));
     }
 
-    void removeExistingFile (const juce::File& file, bool (*remove) (const juce::File&))
+    // The earlier copy is replaced only once the new one is complete; a copy
+    // that could not be removed is reported before anything is written.
+    void refuseUnremovable (const juce::File& file)
     {
-        if (FileSystem::isFile (file) && ! remove (file))
+        if (FileSystem::isFile (file) && ! FileSystem::canRemove (file))
             throw string_exception ("Couldn't delete existing file:\n" + file.getFullPathName());
     }
 
@@ -50,39 +64,37 @@ namespace
         }
     }
 
+    // A link is replaced like a file; a real folder is never removed.
+    bool folderInTheWay (const juce::File& file)
+    {
+        return FileSystem::isFolder (file) && ! FileSystem::isLink (file);
+    }
+
+    void replaceWith (const juce::File& file, juce::InputStream& content)
+    {
+        ReplacementFile replacement (file);
+        replacement.write (content);
+        QUIBOR_FAILPOINT ("before a file is put in place");
+
+        const auto moved = replacement.putInPlace();
+
+        if (moved.failed())
+            throw string_exception (moved.getErrorMessage());
+    }
+
     void replaceFromArchive (const juce::File& file, const char* archive, int archiveSize)
     {
-        removeExistingFile (file, FileSystem::deleteRecursively);
+        refuseUnremovable (file);
         copyNewFile (file, [&] { extractArchive (file, archive, (size_t) archiveSize); });
     }
 
     void writeManual (const juce::File& file)
     {
-        if (FileSystem::isReadOnlyFile (file))
-            throw string_exception ("No write-access");
-
-        juce::FileOutputStream out (file, 16384);
-
-        if (out.failedToOpen())
+        if (folderInTheWay (file))
             throw string_exception ("Failed to open");
 
-        const auto written = out.write (BinaryData::Quibor_User_Manual_en_pdf, (size_t) BinaryData::Quibor_User_Manual_en_pdfSize);
-        out.flush();
-
-        // A full disk would otherwise leave a truncated manual behind a reported success.
-        if (! written || out.getStatus().failed())
-            throw string_exception ("Failed to write");
-    }
-
-    void expectUnpackedInFull (const juce::ZipFile& zip, const juce::File& folder)
-    {
-        for (int i = 0; i < zip.getNumEntries(); ++i)
-        {
-            const auto* entry = zip.getEntry (i);
-
-            if (! entry->filename.endsWithChar ('/') && folder.getChildFile (entry->filename).getSize() != entry->uncompressedSize)
-                throw string_exception ("Failed to write");
-        }
+        juce::MemoryInputStream manual (BinaryData::Quibor_User_Manual_en_pdf, (size_t) BinaryData::Quibor_User_Manual_en_pdfSize, false);
+        replaceWith (file, manual);
     }
 }
 
@@ -112,7 +124,7 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     createFolderIfMissing (helpPath, "Couldn't create help-path");
 
     const auto manual = helpPath.getChildFile ("Quibor_User_Manual_en.pdf");
-    removeExistingFile (manual, FileSystem::deleteFile);
+    refuseUnremovable (manual);
     copyNewFile (manual, [&] { writeManual (manual); });
     reportStep (progress, 4);
 }
@@ -124,13 +136,34 @@ void extractArchive (const juce::File& target, const void* data, size_t size)
 
     juce::MemoryInputStream stream (data, size, false);
     juce::ZipFile zip (stream);
+    const auto folder = target.getParentDirectory();
 
-    // Reporting success with the file missing or cut short (the unpacking does
-    // not look at its writes) would send the user off without a working copy.
-    const auto result = zip.uncompressTo (target.getParentDirectory(), true);
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto& name = zip.getEntry (i)->filename;
 
-    if (result.failed())
-        throw string_exception (result.getErrorMessage());
+        if (name.endsWithChar ('/'))
+            continue;
 
-    expectUnpackedInFull (zip, target.getParentDirectory());
+        const auto file = folder.getChildFile (name);
+
+        if (! file.isAChildOf (folder))
+            throw string_exception ("The archive's entry " + name + " lies outside the folder.");
+
+        // Many plug-ins come as a bundle folder of this name.
+        if (folderInTheWay (file))
+            throw string_exception ("A folder of the same name is in the way; it was left as it is.");
+
+        const auto folderMade = FileSystem::createFolder (file.getParentDirectory());
+
+        if (folderMade.failed())
+            throw string_exception (folderMade.getErrorMessage());
+
+        const std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (i));
+
+        if (entry == nullptr)
+            throw string_exception ("Failed to write");
+
+        replaceWith (file, *entry);
+    }
 }

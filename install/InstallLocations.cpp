@@ -30,13 +30,20 @@ namespace
         if (! database.isOpen)
             return {};
 
-        return DatabaseQuibor::getSetting ("install_path_max", database);
+        // A relative path would name a folder under whatever the working folder is then.
+        const auto recorded = DatabaseQuibor::getSetting ("install_path_max", database);
+        return FileSystem::isFullPath (recorded) ? recorded : juce::String();
     }
 }
 
 juce::File abletonUserLibrary()
 {
     return KnownFolders::get (KnownFolders::Folder::documents).getChildFile ("Ableton").getChildFile ("User Library");
+}
+
+juce::File documentsFolder()
+{
+    return KnownFolders::get (KnownFolders::Folder::documents);
 }
 
 juce::File defaultVst3Folder()
@@ -60,6 +67,11 @@ bool hasVst3InPath (const juce::String& path)
 bool pathExists (const juce::String& path)
 {
     return FileSystem::exists (juce::File (path));
+}
+
+bool isExistingFolder (const juce::String& path)
+{
+    return FileSystem::isFullPath (path) && FileSystem::isFolder (juce::File (path));
 }
 
 void initDefaults (InstallSettings& settings)
@@ -98,7 +110,7 @@ void initDefaults (InstallSettings& settings)
     settings.vst3PathValid = hasVst3InPath (settings.vst3Path);
 
     settings.maxPath = defaultMaxFolder().getFullPathName();
-    settings.maxPathValid = pathExists (settings.maxPath);
+    settings.maxPathValid = isExistingFolder (settings.maxPath);
 
     Environment::setDataRoot (Environment::userDataLocation());
 

@@ -14,6 +14,7 @@
 void initDefaults (InstallSettings& settings);
 
 juce::File abletonUserLibrary();
+juce::File documentsFolder();
 juce::File defaultVst3Folder();
 juce::File defaultMaxFolder();
 
@@ -22,6 +23,12 @@ bool hasVst3InPath (const juce::String& path);
 
 /** The path is not empty and names a file or a folder. */
 bool pathExists (const juce::String& path);
+
+/** The text is a full path, not one relative to the working folder, and
+    names an existing folder. The device can only go into a folder: a plain
+    file of that name would fail only once the files are being written.
+*/
+bool isExistingFolder (const juce::String& path);
 
 /** Removes what Max 8 cached about the two plug-in files, for the user and for all users. */
 void clearMaxPluginCache (const juce::String& pluginFileName, const juce::String& secondPluginFileName);

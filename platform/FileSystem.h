@@ -29,9 +29,28 @@ public:
     /** Deletes a file or an empty folder; a read-only file is never deleted. */
     static bool deleteFile (const juce::File& path);
 
-    /** The path itself is a symbolic link, a junction or another reparse point; it is not followed. */
+    /** The path names an existing folder, also through a link. */
+    static bool isFolder (const juce::File& path);
+
+    /** The path itself is a symbolic link, or on Windows any reparse point
+        such as a junction, whatever it points to. */
     static bool isLink (const juce::File& path);
 
     /** The path names a plain file: not a folder, a link, a device or a pipe. */
     static bool isRegularFile (const juce::File& path);
+
+    /** The file could be deleted now: it is not read-only, and on Windows no
+        other process holds it open against deletion. */
+    static bool canRemove (const juce::File& file);
+
+    /** Puts the complete file `replacement` in the place of `target` in one
+        step that reaches the disk before it returns. Whatever was at the
+        target, a link included, is replaced, never written into; a read-only
+        target is refused. The result carries the system's message.
+    */
+    static juce::Result moveInPlaceOf (const juce::File& replacement, const juce::File& target);
+
+    /** The text is a complete path from the root (a drive or a network share
+        on Windows), not one that depends on the working folder. */
+    static bool isFullPath (const juce::String& path);
 };

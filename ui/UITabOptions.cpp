@@ -3,6 +3,7 @@
 #include "Theme.h"
 #include "platform/YesNoQuestion.h"
 #include "app/InstallSettings.h"
+#include "app/InstallingFlag.h"
 #include "install/InstallLocations.h"
 
 namespace
@@ -160,6 +161,9 @@ void UITabOptions::setUpChooserButton()
     maxPathChooser->setTitle (juce::String::fromUTF8 ("Choose Max for Live folder\u2026"));
     maxPathChooser->onClick = [this]
     {
+        if (isInstalling)
+            return;
+
         chooseFolder (maxPathEditor->getText(), *maxPathEditor, "Max Midi Effect Folder", abletonUserLibrary(),
                       [this] { validateMaxPath(); });
     };
@@ -217,7 +221,7 @@ void UITabOptions::validateVst3Path()
 void UITabOptions::validateMaxPath()
 {
     settings->maxPath = maxPathEditor->getText();
-    settings->maxPathValid = pathExists (settings->maxPath);
+    settings->maxPathValid = isExistingFolder (settings->maxPath);
     showCheckResult (settings->maxPathValid, *maxWriteAccessLabel, *maxInfo, "Invalid Max for Live Midi Effect path!");
 }
 
@@ -278,7 +282,11 @@ void UITabOptions::chooseFolder (const juce::String& currentPath, juce::TextEdit
 {
     getLookAndFeel().setUsingNativeAlertWindows (true);
 
-    const auto startFolder = pathExists (currentPath) ? juce::File (currentPath) : fallbackFolder;
+    // A chooser that cannot start in a missing folder opens in the working
+    // folder, wherever that is; the documents folder is always there.
+    const auto startFolder = isExistingFolder (currentPath)                         ? juce::File (currentPath)
+                           : isExistingFolder (fallbackFolder.getFullPathName()) ? fallbackFolder
+                                                                                  : documentsFolder();
     startFolder.setAsCurrentWorkingDirectory();
 
     folderChooser = std::make_unique<juce::FileChooser> (title, juce::File::getCurrentWorkingDirectory(), "*", true);

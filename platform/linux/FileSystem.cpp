@@ -1,6 +1,10 @@
 #include "../FileSystem.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -68,6 +72,14 @@ bool FileSystem::deleteFile (const juce::File& path)
     return path.deleteFile();
 }
 
+bool FileSystem::isFolder (const juce::File& path)
+{
+    struct stat info;
+    return path.getFullPathName().isNotEmpty()
+        && ::stat (path.getFullPathName().toRawUTF8(), &info) == 0
+        && S_ISDIR (info.st_mode);
+}
+
 bool FileSystem::isLink (const juce::File& path)
 {
     struct stat info;
@@ -78,4 +90,35 @@ bool FileSystem::isRegularFile (const juce::File& path)
 {
     struct stat info;
     return statOf (path, info) && S_ISREG (info.st_mode);
+}
+
+bool FileSystem::canRemove (const juce::File& file)
+{
+    return ! isReadOnlyFile (file);
+}
+
+juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juce::File& target)
+{
+    // Windows refuses to replace a read-only file.
+    if (isReadOnlyFile (target))
+        return juce::Result::fail (std::strerror (EACCES));
+
+    if (::rename (replacement.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        return juce::Result::fail (std::strerror (errno));
+
+    // The new name is only safe from a power cut once the folder is written.
+    const auto folder = ::open (target.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+
+    if (folder >= 0)
+    {
+        ::fsync (folder);
+        ::close (folder);
+    }
+
+    return juce::Result::ok();
+}
+
+bool FileSystem::isFullPath (const juce::String& path)
+{
+    return path.startsWithChar ('/');
 }

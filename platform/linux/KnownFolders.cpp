@@ -1,5 +1,7 @@
 #include "../KnownFolders.h"
 
+#include <cstdlib>
+
 namespace
 {
     juce::String subFolderName (KnownFolders::Folder folder)
@@ -21,10 +23,17 @@ juce::File KnownFolders::simulationRoot()
 {
     const auto configured = juce::SystemStats::getEnvironmentVariable ("QUIBOR_WINDOWS_ROOT", {});
 
-    if (configured.isNotEmpty())
-        return juce::File::getCurrentWorkingDirectory().getChildFile (configured);
+    if (configured.isEmpty())
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".quibor-windows");
 
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".quibor-windows");
+    if (configured.startsWithChar ('/'))
+        return juce::File (configured);
+
+    // The folder chooser changes the working folder; a relative root is
+    // resolved once, against the folder the program started in, and kept.
+    const auto resolved = juce::File::getCurrentWorkingDirectory().getChildFile (configured);
+    ::setenv ("QUIBOR_WINDOWS_ROOT", resolved.getFullPathName().toRawUTF8(), 1);
+    return resolved;
 }
 
 juce::File KnownFolders::get (Folder folder)

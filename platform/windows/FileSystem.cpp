@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 namespace
 {
     DWORD attributesOf (const juce::File& path)
@@ -10,6 +12,14 @@ namespace
             return INVALID_FILE_ATTRIBUTES;
 
         return ::GetFileAttributesW (path.getFullPathName().toWideCharPointer());
+    }
+
+    juce::String systemMessage (DWORD error)
+    {
+        wchar_t text[512] = {};
+        ::FormatMessageW (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                          MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT), text, (DWORD) std::size (text), nullptr);
+        return juce::String (text).trim();
     }
 }
 
@@ -44,6 +54,12 @@ bool FileSystem::deleteFile (const juce::File& path)
     return path.deleteFile();
 }
 
+bool FileSystem::isFolder (const juce::File& path)
+{
+    const auto attributes = attributesOf (path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool FileSystem::isLink (const juce::File& path)
 {
     const auto attributes = attributesOf (path);
@@ -55,4 +71,45 @@ bool FileSystem::isRegularFile (const juce::File& path)
     constexpr DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
     const auto attributes = attributesOf (path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & notPlain) == 0;
+}
+
+bool FileSystem::canRemove (const juce::File& file)
+{
+    if (isReadOnlyFile (file))
+        return false;
+
+    // Opening for deletion fails while another process holds the file
+    // without sharing deletion, as a host that loaded the plug-in may.
+    const auto handle = ::CreateFileW (file.getFullPathName().toWideCharPointer(), DELETE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+
+    ::CloseHandle (handle);
+    return true;
+}
+
+juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juce::File& target)
+{
+    // Windows refuses it on its own; Wine, where every process is elevated, does not.
+    if (isReadOnlyFile (target))
+        return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
+
+    if (::MoveFileExW (replacement.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return juce::Result::ok();
+
+    return juce::Result::fail (systemMessage (::GetLastError()));
+}
+
+bool FileSystem::isFullPath (const juce::String& path)
+{
+    const auto isSeparator = [] (juce::juce_wchar c) { return c == '\\' || c == '/'; };
+
+    if (isSeparator (path[0]) && isSeparator (path[1]))
+        return true;
+
+    return juce::CharacterFunctions::isLetter (path[0]) && path[1] == ':' && isSeparator (path[2]);
 }

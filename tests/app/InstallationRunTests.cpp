@@ -4,7 +4,6 @@
 #include "environment/Environment.h"
 #include "install/InstallLocations.h"
 #include "platform/KnownFolders.h"
-#include "platform/PathComparison.h"
 #include "support/Sandbox.h"
 #include "database/DatabaseTestSupport.h"
 
@@ -128,13 +127,14 @@ TEST_F (InstallationRun, ValidationFailuresChangeNothingOnDisk)
     }
 }
 
-TEST_F (InstallationRun, TheDataPathIsComparedAsTheFileSystemComparesPaths)
+TEST_F (InstallationRun, TheDataPathInOtherLetterCasePassesOnlyWhereTheSystemIgnoresCase)
 {
+    // Windows names one folder whatever the letter case; Linux names another.
+    const auto caseIgnored = (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) != 0;
     settings.dataPath = settings.dataPath.toUpperCase();
-    const auto sameOnThisSystem = PathComparison::samePath (juce::File (settings.dataPath), Environment::userDataLocation());
 
-    EXPECT_EQ (runInstallation (settings), sameOnThisSystem);
-    EXPECT_EQ (settings.errorMessage.startsWith ("No valid data location"), ! sameOnThisSystem);
+    EXPECT_EQ (runInstallation (settings), caseIgnored);
+    EXPECT_EQ (settings.errorMessage, caseIgnored ? juce::String() : "No valid data location:\n\n" + settings.dataPath);
 }
 
 TEST_F (InstallationRun, ADeviceThatCannotBeReplacedStopsTheRunBeforeThePlugIn)

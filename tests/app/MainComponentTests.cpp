@@ -342,3 +342,30 @@ TEST_F (Wizard, ANewerInstalledVersionAnsweredYesIsOverwritten)
     expectStep (doneFinish);
     EXPECT_EQ (InstalledVersion::read (userDataFolder()).toString(), "1.3.29");
 }
+
+TEST_F (Wizard, TheExitStatusTellsTheLastInstallationsOutcome)
+{
+    const auto device = defaultMaxFolder().getChildFile ("=(Quibor)=.amxd");
+    writeFile (device, "locked");
+    ASSERT_TRUE (device.setReadOnly (true, false));
+
+    open();
+    click ("uiNext");
+    click ("uiNext");
+    EXPECT_EQ (application.getApplicationReturnValue(), 1);
+
+    click ("uiBack");
+    ASSERT_TRUE (device.setReadOnly (false, false));
+    click ("uiNext");
+    EXPECT_EQ (application.getApplicationReturnValue(), 0);
+}
+
+TEST_F (Wizard, TheLinkShowsTheMakersAddressInTheLinkColour)
+{
+    open();
+    auto& link = child<juce::HyperlinkButton> ("uiLinkButton");
+
+    EXPECT_EQ (link.getButtonText(), MainComponent::makerWebsite);
+    EXPECT_EQ (link.getURL().toString (false), MainComponent::makerWebsite);
+    EXPECT_EQ (link.findColour (juce::HyperlinkButton::textColourId).toDisplayString (true), "FF1E81E3");
+}

@@ -2,12 +2,18 @@
 // it abruptly or run several at once against one sandbox (the known folders
 // come from the environment the test hands down).
 //
-//   quibor_fault_helper install <failpoint>
+//   quibor_fault_helper install <failpoint> [<how many times it is passed first>]
+//   quibor_fault_helper quit <failpoint>
 //   quibor_fault_helper database <vst3 folder> <Max folder> <rounds>
+//
+// "install" ends the process abruptly at the failpoint; "quit" asks the
+// application to quit there, as the window's close button does, and ends
+// with quitHonouredExitCode if it agreed.
 
 #include "FaultHelper.h"
 #include "app/InstallSettings.h"
 #include "app/InstallationRun.h"
+#include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,6 +23,16 @@
 namespace
 {
     juce::String chosenFailpoint;
+    int passesBeforeFailing = 0;
+    bool quitAtFailpoint = false;
+
+    void askToQuit()
+    {
+        juce::JUCEApplicationBase::getInstance()->systemRequestedQuit();
+
+        if (juce::MessageManager::getInstance()->hasStopMessageBeenSent())
+            std::_Exit (quitHonouredExitCode);
+    }
 
     int install()
     {
@@ -46,7 +62,12 @@ namespace
 
 void failpoint (const char* name)
 {
-    if (chosenFailpoint == name)
+    if (chosenFailpoint != name || passesBeforeFailing-- > 0)
+        return;
+
+    if (quitAtFailpoint)
+        askToQuit();
+    else
         std::_Exit (failpointExitCode);
 }
 
@@ -55,9 +76,18 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const juce::StringArray args (argv + 1, argc - 1);
 
-    if (args.size() == 2 && args[0] == "install")
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "install")
     {
         chosenFailpoint = args[1];
+        passesBeforeFailing = args[2].getIntValue();
+        return install();
+    }
+
+    if (args.size() == 2 && args[0] == "quit")
+    {
+        const QUIBOR_InstallerApplication application;
+        chosenFailpoint = args[1];
+        quitAtFailpoint = true;
         return install();
     }
 

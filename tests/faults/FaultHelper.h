@@ -5,6 +5,9 @@
 /** The exit code of a helper that was ended at its failpoint. */
 constexpr int failpointExitCode = 86;
 
+/** The exit code of a helper whose application agreed to quit at the failpoint. */
+constexpr int quitHonouredExitCode = 87;
+
 /** Starts the helper program with the arguments (see FaultHelper.cpp). */
 std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& arguments);
 

@@ -1,8 +1,12 @@
 #include "FaultFixture.h"
+#include "ProductFiles.h"
 #include "app/InstallationRun.h"
 #include "database/DatabaseTestSupport.h"
 #include "environment/Environment.h"
+#include "install/FileSizeLimit.h"
 #include "install/InstallLocations.h"
+#include "platform/FileSystem.h"
+#include "support/Link.h"
 
 #include <functional>
 #include <map>
@@ -123,6 +127,11 @@ namespace
         ASSERT_TRUE (folder.deleteRecursively());
     }
 
+    void plainFile (const juce::File& file)
+    {
+        Sandbox::writeFile (file, "a plain file, not a folder");
+    }
+
     juce::String cannotDelete (const juce::File& file) { return "Couldn't delete existing file:\n" + file.getFullPathName(); }
     juce::String noMaxFolder (const juce::File& folder) { return "No valid Ableton User Library path:\n\n" + folder.getFullPathName(); }
 
@@ -131,13 +140,21 @@ namespace
         return "Couldn't copy new file:\n" + file.getFullPathName() + "\n\nReason:\n";
     }
 
+    juce::String folderInTheWay (const juce::File& file)
+    {
+        return cannotCopy (file) + "A folder of the same name is in the way; it was left as it is.";
+    }
+
     const InTheWayCase inTheWayCases[] = {
         { "ReadOnlyDevice", Place::device, readOnlyFile, cannotDelete },
         { "ReadOnlyPlugIn", Place::plugIn, readOnlyFile, cannotDelete },
         { "ReadOnlyManual", Place::manual, readOnlyFile, cannotDelete },
-        { "FolderForTheDevice", Place::device, folderWithContent, cannotCopy },
+        { "FolderForTheDevice", Place::device, folderWithContent, folderInTheWay },
+        { "BundleFolderForThePlugIn", Place::plugIn, folderWithContent, folderInTheWay },
         { "FolderForTheManual", Place::manual, folderWithContent, cannotCopy },
         { "MissingMaxFolder", Place::maxFolder, removeFolder, noMaxFolder },
+        // A file is no folder for the device, however the options page let it through.
+        { "PlainFileForTheMaxFolder", Place::maxFolder, plainFile, noMaxFolder },
     };
 
     void PrintTo (const InTheWayCase& c, std::ostream* out) { *out << c.name; }
@@ -256,4 +273,162 @@ TEST_P (UnusableLog, TheRunGoesOnUnharmed)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, UnusableLog, testing::ValuesIn (logCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (FaultRun, AnUpdateStoppedByAFullDiskKeepsTheEarlierPlugInWhole)
+{
+    if (! FileSizeLimit::isAvailable())
+        GTEST_SKIP() << "the system cannot limit file sizes";
+
+    ASSERT_TRUE (install());
+    const ProductFiles files (settings);
+    files.writeEarlierVersions();
+
+    {
+        // Room for the device, not for the plug-in.
+        const FileSizeLimit limit (300000);
+        EXPECT_FALSE (install());
+    }
+
+    const auto expected = "Couldn't copy new file:\n" + files.plugIn.getFullPathName() + "\n\nReason:\nFailed to write\n";
+    EXPECT_TRUE (settings.errorMessage.startsWith (expected)) << settings.errorMessage;
+    EXPECT_GT (settings.errorMessage.length(), expected.length()) << "the system says why";
+    files.expectEachWhole();
+    files.expectNoTemporaryFiles();
+    EXPECT_EQ (readBytes (files.plugIn), "earlier version of Quibor.vst3");
+
+    EXPECT_TRUE (install());
+    files.expectAllNew();
+}
+
+namespace
+{
+    /** What is replaced by a link, and whether the run may write there. */
+    struct LinkCase
+    {
+        const char* name;
+        juce::File (*place) (const ProductFiles&);
+        bool isFolder;
+        // Empty where the link is replaced like a file and the run succeeds.
+        const char* failure;
+    };
+
+    const LinkCase linkCases[] = {
+        { "HelpFolder", [] (const ProductFiles& f) { return f.manual.getParentDirectory(); }, true, "Couldn't create help-path" },
+        { "DataFolder", [] (const ProductFiles& f) { return f.manual.getParentDirectory().getParentDirectory(); }, true, "Couldn't create data-path" },
+        { "Manual", [] (const ProductFiles& f) { return f.manual; }, false, "" },
+        { "PlugIn", [] (const ProductFiles& f) { return f.plugIn; }, false, "" },
+        { "Device", [] (const ProductFiles& f) { return f.device; }, false, "" },
+    };
+
+    void PrintTo (const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+    class LinkInPlace : public FaultRun,
+                        public testing::WithParamInterface<LinkCase>
+    {
+    };
+}
+
+// An elevated installer must not be sent to write where a link points.
+TEST_P (LinkInPlace, IsRefusedInTheDataTreeAndReplacedWhereAFileGoes)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE (install());
+    const ProductFiles files (settings);
+    files.writeEarlierVersions();
+
+    const auto place = c.place (files);
+    const auto outside = scratch.getChildFile ("outside").getChildFile (place.getFileName());
+
+    ASSERT_TRUE (outside.getParentDirectory().createDirectory().wasOk());
+
+    if (c.isFolder)
+    {
+        ASSERT_TRUE (place.moveFileTo (outside));
+    }
+    else
+    {
+        writeFile (outside, "a file elsewhere");
+        ASSERT_TRUE (place.deleteFile());
+    }
+
+    if (! makeLink (outside, place))
+        GTEST_SKIP() << "links cannot be made here";
+
+    ASSERT_TRUE (FileSystem::isLink (place));
+    const auto outsideBefore = contentsOf (outside.getParentDirectory());
+
+    if (juce::String (c.failure).isEmpty())
+    {
+        EXPECT_TRUE (install()) << settings.errorMessage;
+        EXPECT_FALSE (FileSystem::isLink (place));
+        EXPECT_TRUE (place.existsAsFile());
+        files.expectAllNew();
+    }
+    else
+    {
+        EXPECT_FALSE (install());
+        const auto expected = juce::String (c.failure) + ":\n" + place.getFullPathName() + "\n\nReason:\n";
+        EXPECT_TRUE (settings.errorMessage.startsWith (expected)) << settings.errorMessage;
+        EXPECT_TRUE (settings.errorMessage.contains ("link")) << settings.errorMessage;
+        EXPECT_TRUE (FileSystem::isLink (place));
+        files.expectEachWhole (true);
+        files.expectNoTemporaryFiles();
+    }
+
+    EXPECT_TRUE (contentsOf (outside.getParentDirectory()) == outsideBefore) << "written through the link";
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, LinkInPlace, testing::ValuesIn (linkCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+    struct RecordCase
+    {
+        const char* name;
+        // Writes what an earlier installation, or something else, left in the database.
+        void (*spoil) (const juce::File& database, const juce::File& chosenFolder);
+        bool chosenFolderProposed;
+    };
+
+    void record (const juce::File& database, const juce::String& value)
+    {
+        ASSERT_EQ (sqlitecheck::exec (database, ("update Settings set Value = '" + value + "' where Name = 'install_path_max';").toStdString()), "");
+    }
+
+    const RecordCase recordCases[] = {
+        { "AFullPath", [] (const juce::File& db, const juce::File& chosen) { record (db, chosen.getFullPathName()); }, true },
+        { "Empty", [] (const juce::File& db, const juce::File&) { record (db, ""); }, false },
+        { "TheWorkingFolder", [] (const juce::File& db, const juce::File&) { record (db, "."); }, false },
+        { "ARelativePath", [] (const juce::File& db, const juce::File&) { record (db, "Presets/Max MIDI Effect"); }, false },
+        { "GarbageDatabase", [] (const juce::File& db, const juce::File&) { Sandbox::writeFile (db, juce::String::repeatedString ("garbage ", 512)); }, false },
+    };
+
+    void PrintTo (const RecordCase& c, std::ostream* out) { *out << c.name; }
+
+    class RecordedMaxFolder : public FaultRun,
+                              public testing::WithParamInterface<RecordCase>
+    {
+    };
+}
+
+TEST_P (RecordedMaxFolder, IsProposedOnlyAsAFullPath)
+{
+    const auto& c = GetParam();
+    const auto chosen = scratch.getChildFile ("Chosen Library/Max MIDI Effect");
+    ASSERT_TRUE (chosen.createDirectory().wasOk());
+    ASSERT_TRUE (install());
+    c.spoil (database(), chosen);
+    const auto databaseBefore = readBytes (database());
+
+    Environment::reset();
+    InstallSettings proposed;
+    initDefaults (proposed);
+
+    EXPECT_EQ (proposed.maxPath, c.chosenFolderProposed ? chosen.getFullPathName() : defaultMaxFolder().getFullPathName());
+    EXPECT_EQ (readBytes (database()), databaseBefore) << "reading the record changed the database";
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, RecordedMaxFolder, testing::ValuesIn (recordCases),
                           [] (const auto& info) { return std::string (info.param.name); });

@@ -1,5 +1,6 @@
 #include "FaultFixture.h"
 #include "FaultHelper.h"
+#include "ProductFiles.h"
 #include "database/DatabaseTestSupport.h"
 
 #include <ostream>
@@ -25,11 +26,13 @@ namespace
     {
         const char* failpoint;
         bool installedBefore;
+        // How many times the run passes the failpoint before it is killed there.
+        int passes = 0;
     };
 
     void PrintTo (const Interruption& c, std::ostream* out)
     {
-        *out << c.failpoint << (c.installedBefore ? " over an installation" : " on a clean profile");
+        *out << c.failpoint << " #" << c.passes + 1 << (c.installedBefore ? " over an installation" : " on a clean profile");
     }
 
     class InterruptedInstallation : public FaultRun,
@@ -42,17 +45,19 @@ TEST_P (InterruptedInstallation, ASecondRunCompletesIt)
 {
     const auto& c = GetParam();
 
+    const ProductFiles files (settings);
+
     if (c.installedBefore)
     {
         ASSERT_EQ (runHelper ({ "install", "none" }), 0);
+        files.writeEarlierVersions();
     }
 
-    ASSERT_EQ (runHelper ({ "install", c.failpoint }), failpointExitCode);
-    ASSERT_EQ (runHelper ({ "install", "none" }), 0);
+    ASSERT_EQ (runHelper ({ "install", c.failpoint, juce::String (c.passes) }), failpointExitCode);
+    files.expectEachWhole (! c.installedBefore);
 
-    EXPECT_EQ (maxFolder.getChildFile ("=(Quibor)=.amxd").getSize(), 233854);
-    EXPECT_EQ (juce::File (settings.vst3Path).getChildFile ("Quibor.vst3").getSize(), 6379520);
-    EXPECT_EQ (userRoot().getChildFile ("help/Quibor_User_Manual_en.pdf").getSize(), 475816);
+    ASSERT_EQ (runHelper ({ "install", "none" }), 0);
+    files.expectAllNew();
 
     EXPECT_TRUE (sqlitecheck::integrityOk (database()));
     EXPECT_EQ (setting ("install_path_plugin"), settings.vst3Path.toStdString());
@@ -70,12 +75,87 @@ INSTANTIATE_TEST_SUITE_P (Faults, InterruptedInstallation,
                               { "after the device", true },
                               { "after the plug-in", true },
                               { "during the backup", true },
-                              { "inside the transaction", true } }),
+                              { "inside the transaction", true },
+                              // Each new file complete under its temporary name, not yet moved over the old one.
+                              { "before a file is put in place", true, 0 },
+                              { "before a file is put in place", true, 1 },
+                              { "before a file is put in place", true, 2 } }),
                           [] (const auto& info)
                           {
                               return juce::String (info.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyz").toStdString()
+                                     + std::to_string (info.param.passes + 1)
                                      + (info.param.installedBefore ? "OverAnInstallation" : "OnACleanProfile");
                           });
+
+namespace
+{
+    struct QuitRequest
+    {
+        const char* failpoint;
+        bool honoured;
+    };
+
+    void PrintTo (const QuitRequest& c, std::ostream* out) { *out << c.failpoint; }
+
+    class QuitRequestDuringTheRun : public FaultRun,
+                                    public testing::WithParamInterface<QuitRequest>
+    {
+    };
+}
+
+// The window's close button asks the application to quit; while the product
+// files are written and Max's cache is cleared it must say no, and the run
+// goes on to its end.
+TEST_P (QuitRequestDuringTheRun, IsRefusedWhileTheFilesAreWritten)
+{
+    const auto& c = GetParam();
+    const auto exitCode = runHelper ({ "quit", c.failpoint });
+
+    if (c.honoured)
+    {
+        EXPECT_EQ (exitCode, quitHonouredExitCode);
+    }
+    else
+    {
+        EXPECT_EQ (exitCode, 0);
+        ProductFiles (settings).expectAllNew();
+        EXPECT_EQ (setting ("install_path_max"), settings.maxPath.toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, QuitRequestDuringTheRun,
+                          testing::ValuesIn (std::vector<QuitRequest> {
+                              { "after the device", false },
+                              { "after the plug-in", false },
+                              { "after Max's cache", false },
+                              // Past the file stage a quit is honoured: the hook does reach the application.
+                              { "inside the transaction", true } }),
+                          [] (const auto& info)
+                          {
+                              return juce::String (info.param.failpoint)
+                                  .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").toStdString();
+                          });
+
+TEST_F (FaultRun, TwoInstallersWritingTheFilesAtOnceLeaveEachFileWhole)
+{
+    ASSERT_TRUE (install());
+    const ProductFiles files (settings);
+    files.writeEarlierVersions();
+
+    const auto one = startHelper ({ "install", "none" });
+    const auto other = startHelper ({ "install", "none" });
+    ASSERT_TRUE (one->waitForProcessToFinish (60000));
+    ASSERT_TRUE (other->waitForProcessToFinish (60000));
+
+    // One may report that the other took its half-written file away; neither
+    // may leave a file cut short or made of both.
+    EXPECT_LE (one->getExitCode(), 1u);
+    EXPECT_LE (other->getExitCode(), 1u);
+    EXPECT_TRUE (one->getExitCode() == 0 || other->getExitCode() == 0);
+    files.expectEachWhole();
+    files.expectNoTemporaryFiles();
+    EXPECT_TRUE (sqlitecheck::integrityOk (database()));
+}
 
 TEST_F (FaultRun, TwoInstallersRecordingAtOnceLeaveSoundDatabaseAndBackups)
 {
@@ -180,7 +260,9 @@ TEST_P (FullDisk, TheFailureIsToldAndTheDatabaseKept)
     }
 
     chooseOtherFolders();
-    fillLeaving (c.roomLeft);
+    // A run that is to succeed writes the manual first: room for it comes on top.
+    const juce::int64 manualOnDisk = (475816 + 4095) / 4096 * 4096;
+    fillLeaving (c.roomLeft + (c.succeeds ? manualOnDisk : 0));
 
     EXPECT_EQ (install(), c.succeeds);
 
@@ -190,8 +272,16 @@ TEST_P (FullDisk, TheFailureIsToldAndTheDatabaseKept)
     }
     else
     {
-        EXPECT_TRUE (settings.errorMessage.startsWith ("Couldn't copy new file:\n" + manual.getFullPathName())) << settings.errorMessage;
+        // The reason's first line stays as it was; the system's words say the disk is full.
+        const auto expected = "Couldn't copy new file:\n" + manual.getFullPathName() + "\n\nReason:\nFailed to write\n";
+        EXPECT_TRUE (settings.errorMessage.startsWith (expected)) << settings.errorMessage;
+        EXPECT_TRUE (settings.errorMessage.fromFirstOccurrenceOf ("Failed to write\n", false, false).isNotEmpty()) << settings.errorMessage;
     }
+
+    // The manual of the earlier installation is there whole, or not at all.
+    const ProductFiles files (settings);
+    files.expectEachWhole (c.manualRemovedFirst);
+    files.expectNoTemporaryFiles();
 
     EXPECT_TRUE (sqlitecheck::integrityOk (database()));
     const auto paths = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"));
@@ -204,8 +294,9 @@ TEST_P (FullDisk, TheFailureIsToldAndTheDatabaseKept)
 INSTANTIATE_TEST_SUITE_P (Faults, FullDisk,
                           testing::ValuesIn (std::vector<FullDiskCase> {
                               { "NoRoomForTheManual", true, 0, false },
-                              { "NoRoomForTheBackup", false, 0, true },
-                              { "RoomForPartOfABackup", false, 12000, true },
-                              { "RoomForOneBackupOnly", false, 40000, true },
-                              { "RoomForTwoBackups", false, 90000, true } }),
+                              { "NoRoomToReplaceTheManual", false, 0, false },
+                              { "NoRoomForTheBackup", true, 0, true },
+                              { "RoomForPartOfABackup", true, 12000, true },
+                              { "RoomForOneBackupOnly", true, 40000, true },
+                              { "RoomForTwoBackups", true, 90000, true } }),
                           [] (const auto& info) { return std::string (info.param.name); });

@@ -2,6 +2,7 @@
 
 #include "app/string_exception.h"
 #include "install/FileInstallation.h"
+#include "install/ReplacementFile.h"
 #include "resources/BinaryData.h"
 #include "support/Sandbox.h"
 
@@ -47,9 +48,8 @@ namespace
     {
         const char* name;
         void (*arrange) (const Layout&);
-        // The exact failure text, or its beginning when the reason is the system's; empty on success.
+        // The exact failure text; empty on success.
         juce::String (*failure) (const Layout&);
-        bool failureEndsInReason;
         std::vector<int> progress;
         After device, oldDevice, plugin, manual;
     };
@@ -64,39 +64,40 @@ namespace
     const InstallCase installCases[] = {
         { "freshFolders",
           [] (const Layout&) {},
-          nullptr, false, allSteps,
+          nullptr, allSteps,
           After::installed, After::missing, After::installed, After::installed },
         { "earlierCopiesAreReplaced",
           [] (const Layout& l) { writeEarlierCopy (l.device(), false); writeEarlierCopy (l.plugin(), false); writeEarlierCopy (l.manual(), false); },
-          nullptr, false, allSteps,
+          nullptr, allSteps,
           After::installed, After::missing, After::installed, After::installed },
         { "oldDeviceNameIsRemoved",
           [] (const Layout& l) { writeEarlierCopy (l.oldDevice(), false); },
-          nullptr, false, allSteps,
+          nullptr, allSteps,
           After::installed, After::missing, After::installed, After::installed },
         { "readOnlyOldDeviceIsLeft",
           [] (const Layout& l) { writeEarlierCopy (l.oldDevice(), true); },
-          nullptr, false, allSteps,
+          nullptr, allSteps,
           After::installed, After::earlierCopy, After::installed, After::installed },
         { "readOnlyDevice",
           [] (const Layout& l) { writeEarlierCopy (l.device(), true); writeEarlierCopy (l.oldDevice(), false); },
-          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.device().getFullPathName(); }, false, { 25 },
+          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.device().getFullPathName(); }, { 25 },
           After::earlierCopy, After::earlierCopy, After::missing, After::missing },
         { "readOnlyPlugin",
           [] (const Layout& l) { writeEarlierCopy (l.plugin(), true); },
-          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.plugin().getFullPathName(); }, false, { 25, 50 },
+          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.plugin().getFullPathName(); }, { 25, 50 },
           After::installed, After::missing, After::earlierCopy, After::missing },
         { "readOnlyManual",
           [] (const Layout& l) { writeEarlierCopy (l.manual(), true); },
-          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.manual().getFullPathName(); }, false, { 25, 50, 75 },
+          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.manual().getFullPathName(); }, { 25, 50, 75 },
           After::installed, After::missing, After::installed, After::earlierCopy },
         { "bundleFolderInPlaceOfPlugin",
           [] (const Layout& l) { makeBundleFolder (l.plugin()); },
-          [] (const Layout& l) { return "Couldn't copy new file:\n" + l.plugin().getFullPathName() + "\n\nReason:\n"; }, true, { 25, 50 },
+          [] (const Layout& l) { return "Couldn't copy new file:\n" + l.plugin().getFullPathName()
+                                        + "\n\nReason:\nA folder of the same name is in the way; it was left as it is."; }, { 25, 50 },
           After::installed, After::missing, After::folder, After::missing },
         { "folderInPlaceOfManual",
           [] (const Layout& l) { ASSERT_TRUE (l.manual().createDirectory().wasOk()); },
-          [] (const Layout& l) { return "Couldn't copy new file:\n" + l.manual().getFullPathName() + "\n\nReason:\nFailed to open"; }, false, { 25, 50, 75 },
+          [] (const Layout& l) { return "Couldn't copy new file:\n" + l.manual().getFullPathName() + "\n\nReason:\nFailed to open"; }, { 25, 50, 75 },
           After::installed, After::missing, After::installed, After::folder },
     };
 
@@ -167,6 +168,13 @@ namespace
             }
         }
 
+        void expectNoTemporaryFiles() const
+        {
+            for (const auto& target : { layout.device(), layout.plugin(), layout.manual() })
+                for (const auto& file : target.getParentDirectory().findChildFiles (juce::File::findFiles, false))
+                    EXPECT_FALSE (ReplacementFile::isTemporaryFileOf (file, target)) << file.getFullPathName();
+        }
+
         Layout layout;
     };
 
@@ -196,6 +204,9 @@ namespace
         { "manual", 75, [] (const Layout& l) { return l.manual(); }, { 25, 50, 75 } },
     };
 
+    // Larger than the room on the disk, so that only a complete new copy could replace it.
+    const juce::String bigEarlierCopy = juce::String::repeatedString ("earlier copy ", 30000);
+
     class FileInstallationOnAFullDisk : public FileInstallation,
                                         public testing::WithParamInterface<DiskFullCase>
     {
@@ -212,15 +223,7 @@ TEST_P (FileInstallationSituations, LeavesTheFilesAndReportsAsExpected)
 
     const auto expected = param.failure == nullptr ? juce::String() : param.failure (layout);
 
-    if (param.failureEndsInReason)
-    {
-        EXPECT_TRUE (failure.startsWith (expected)) << failure;
-        EXPECT_GT (failure.length(), expected.length()) << "the reason follows";
-    }
-    else
-    {
-        EXPECT_EQ (failure, expected);
-    }
+    EXPECT_EQ (failure, expected);
 
     EXPECT_EQ (reported, param.progress);
 
@@ -228,6 +231,7 @@ TEST_P (FileInstallationSituations, LeavesTheFilesAndReportsAsExpected)
     expectAfter (layout.oldDevice(), param.oldDevice, {});
     expectAfter (layout.plugin(), param.plugin, entryOf (BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize));
     expectAfter (layout.manual(), param.manual, { BinaryData::Quibor_User_Manual_en_pdf, (size_t) BinaryData::Quibor_User_Manual_en_pdfSize });
+    expectNoTemporaryFiles();
 }
 
 INSTANTIATE_TEST_SUITE_P (Install, FileInstallationSituations, testing::ValuesIn (installCases));
@@ -276,12 +280,15 @@ TEST_F (FileInstallation, ExtractingOntoAReadOnlyFileIsRefused)
     EXPECT_EQ (readBytes (layout.device()), earlierCopy.toStdString());
 }
 
-TEST_P (FileInstallationOnAFullDisk, ReportsAFileCutShortInsteadOfSuccess)
+TEST_P (FileInstallationOnAFullDisk, ReportsTheFullDiskAndKeepsTheEarlierCopyWhole)
 {
     if (! FileSizeLimit::isAvailable())
         GTEST_SKIP() << "the system cannot limit file sizes";
 
     const auto& param = GetParam();
+    const auto cutShort = param.cutShort (layout);
+    ASSERT_TRUE (cutShort.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (cutShort.replaceWithText (bigEarlierCopy));
     std::unique_ptr<FileSizeLimit> limit;
 
     auto fillDiskAt = [&] (int percent)
@@ -296,9 +303,55 @@ TEST_P (FileInstallationOnAFullDisk, ReportsAFileCutShortInsteadOfSuccess)
     const auto failure = install ([&] (int percent) { reported.push_back (percent); fillDiskAt (percent); });
     limit.reset();
 
-    EXPECT_EQ (failure, "Couldn't copy new file:\n" + param.cutShort (layout).getFullPathName() + "\n\nReason:\nFailed to write");
+    // The first line of the reason stays; the system's own words follow it.
+    const auto expected = "Couldn't copy new file:\n" + cutShort.getFullPathName() + "\n\nReason:\nFailed to write\n";
+    EXPECT_TRUE (failure.startsWith (expected)) << failure;
+    EXPECT_GT (failure.length(), expected.length()) << failure;
     EXPECT_EQ (reported, param.progress);
     EXPECT_EQ (layout.device().getSize(), 233854);
+    EXPECT_EQ (readBytes (cutShort), bigEarlierCopy.toStdString());
+    expectNoTemporaryFiles();
 }
 
 INSTANTIATE_TEST_SUITE_P (Install, FileInstallationOnAFullDisk, testing::ValuesIn (diskFullCases));
+
+TEST_F (FileInstallation, AHelpFolderThatCannotBeCreatedStopsAfterThePlugIn)
+{
+    // The data path is there, but as a file: nothing can be created inside it.
+    writeFile (layout.data, "a file where the data folder should be");
+
+    std::vector<int> reported;
+    const auto failure = install ([&] (int percent) { reported.push_back (percent); });
+
+    const auto expected = "Couldn't create help-path:\n" + layout.data.getChildFile ("help").getFullPathName() + "\n\nReason:\n";
+    EXPECT_TRUE (failure.startsWith (expected)) << failure;
+    EXPECT_GT (failure.length(), expected.length()) << "the system's message follows";
+    EXPECT_EQ (reported, (std::vector<int> { 25, 50, 75 }));
+    EXPECT_EQ (layout.plugin().getSize(), 6379520);
+    EXPECT_EQ (readBytes (layout.data), "a file where the data folder should be");
+}
+
+TEST_F (FileInstallation, TemporaryFilesOfAKilledRunAreRemovedAndNothingElse)
+{
+    ASSERT_EQ (install (nullptr), juce::String());
+
+    const auto leftover = [] (const juce::File& target) { return target.getSiblingFile (target.getFileName() + ".quibor-new-0123456789abcdef"); };
+    const juce::File others[] = { layout.vst3.getChildFile ("Quibor.vst3.bak"), layout.max.getChildFile ("Other.amxd"),
+                                  layout.manual().getSiblingFile ("notes.quibor-new-1") };
+
+    for (const auto& target : { layout.device(), layout.plugin(), layout.manual() })
+        writeFile (leftover (target), "cut short by a killed run");
+
+    for (const auto& other : others)
+        writeFile (other, "the user's own file");
+
+    ASSERT_EQ (install (nullptr), juce::String());
+
+    for (const auto& target : { layout.device(), layout.plugin(), layout.manual() })
+        EXPECT_FALSE (leftover (target).exists()) << target.getFileName();
+
+    for (const auto& other : others)
+        EXPECT_EQ (readBytes (other), "the user's own file") << other.getFileName();
+
+    expectNoTemporaryFiles();
+}

@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "support/Link.h"
 #include "support/Sandbox.h"
 
 namespace
@@ -119,4 +120,133 @@ TEST_F (FileSystemOperations, CreateFolderMakesParentsAndReportsTheSystemsMessag
     const auto result = FileSystem::createFolder (blocker.getChildFile ("inside"));
     EXPECT_TRUE (result.failed());
     EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
+}
+
+namespace
+{
+    enum class Target
+    {
+        missing,
+        writableFile,
+        readOnlyFile,
+        linkToAFile
+    };
+
+    struct MoveCase
+    {
+        const char* name;
+        Target target;
+        bool replaced;
+    };
+
+    std::ostream& operator<< (std::ostream& stream, const MoveCase& moveCase)
+    {
+        return stream << moveCase.name;
+    }
+
+    const MoveCase moveCases[] = {
+        { "ontoNothing", Target::missing, true },
+        { "overAFile", Target::writableFile, true },
+        { "overAReadOnlyFile", Target::readOnlyFile, false },
+        // The link goes, not what it points to.
+        { "overALink", Target::linkToAFile, true },
+    };
+
+    class FileSystemMove : public Sandbox,
+                           public testing::WithParamInterface<MoveCase>
+    {
+    };
+}
+
+TEST_P (FileSystemMove, PutsTheNewFileInPlaceOrLeavesBothAsTheyWere)
+{
+    const auto& param = GetParam();
+    const auto target = scratch.getChildFile ("Quibor.vst3");
+    const auto replacement = scratch.getChildFile ("Quibor.vst3.new");
+    const auto elsewhere = scratch.getChildFile ("elsewhere.vst3");
+    writeFile (replacement, "new");
+    writeFile (elsewhere, "somebody else's file");
+
+    switch (param.target)
+    {
+        case Target::missing:
+            break;
+        case Target::writableFile:
+        case Target::readOnlyFile:
+            writeFile (target, "old");
+            ASSERT_TRUE (target.setReadOnly (param.target == Target::readOnlyFile, false));
+            break;
+        case Target::linkToAFile:
+            if (! makeLink (elsewhere, target))
+                GTEST_SKIP() << "links cannot be made here";
+            break;
+    }
+
+    const auto result = FileSystem::moveInPlaceOf (replacement, target);
+
+    EXPECT_EQ (result.wasOk(), param.replaced);
+    EXPECT_EQ (readBytes (target), param.replaced ? "new" : "old");
+    EXPECT_EQ (replacement.exists(), ! param.replaced);
+    EXPECT_EQ (readBytes (elsewhere), "somebody else's file");
+    EXPECT_FALSE (FileSystem::isLink (target));
+
+    if (! param.replaced)
+    {
+        EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Entries, FileSystemMove, testing::ValuesIn (moveCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (FileSystemOperations, MovingAMissingFileFailsAndLeavesTheTarget)
+{
+    const auto target = scratch.getChildFile ("manual.pdf");
+    writeFile (target, "old");
+
+    EXPECT_TRUE (FileSystem::moveInPlaceOf (scratch.getChildFile ("gone"), target).failed());
+    EXPECT_EQ (readBytes (target), "old");
+}
+
+TEST_F (FileSystemOperations, LinksAreToldApartFromWhatTheyPointTo)
+{
+    const auto folder = scratch.getChildFile ("folder");
+    const auto link = scratch.getChildFile ("link");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    if (! makeLink (folder, link))
+        GTEST_SKIP() << "links cannot be made here";
+
+    EXPECT_TRUE (FileSystem::isLink (link));
+    EXPECT_TRUE (FileSystem::isFolder (link));
+    EXPECT_FALSE (FileSystem::isLink (folder));
+    EXPECT_TRUE (FileSystem::isFolder (folder));
+    EXPECT_FALSE (FileSystem::isLink (scratch.getChildFile ("missing")));
+    EXPECT_FALSE (FileSystem::isFolder (scratch.getChildFile ("missing")));
+}
+
+TEST (FileSystemPaths, OnlyPathsFromTheRootAreFull)
+{
+    const auto onWindows = (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) != 0;
+
+    const struct
+    {
+        const char* text;
+        bool fullOnLinux;
+        bool fullOnWindows;
+    } cases[] = {
+        { "/home/user/Max", true, false },
+        { "C:\\Users\\Max", false, true },
+        { "C:/Users/Max", false, true },
+        { "\\\\server\\share\\Max", false, true },
+        // Relative to the working folder, or to the current folder of drive C.
+        { ".", false, false },
+        { "Presets/Max", false, false },
+        { "C:Max", false, false },
+        { "~/Max", false, false },
+        { "", false, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (FileSystem::isFullPath (c.text), onWindows ? c.fullOnWindows : c.fullOnLinux) << c.text;
 }

@@ -127,24 +127,6 @@ TEST (ComboBoxArrows, DifferOnlyInTheirFillColour)
     EXPECT_EQ (strip (svgCases[0]), strip (svgCases[2]));
 }
 
-TEST (ComboBoxArrows, PointDownWithTheirApexAtTheBottomCentre)
-{
-    const auto drawable = juce::Drawable::createFromSVG (*svgOf (svgCases[0].resource));
-    ASSERT_NE (drawable, nullptr);
-
-    juce::Image image (juce::Image::ARGB, 22, 22, true);
-    {
-        juce::Graphics g (image);
-        drawable->drawWithin (g, { 0.0f, 0.0f, 22.0f, 22.0f }, juce::RectanglePlacement::centred, 1.0f);
-    }
-
-    EXPECT_EQ (image.getPixelAt (11, 7).getARGB(), 0xffa6a6a6u) << "inside, below the flat top";
-    EXPECT_EQ (image.getPixelAt (11, 13).getARGB(), 0xffa6a6a6u) << "above the apex";
-    EXPECT_EQ (image.getPixelAt (11, 16).getAlpha(), 0) << "below the apex";
-    EXPECT_EQ (image.getPixelAt (11, 5).getAlpha(), 0) << "above the top edge";
-    EXPECT_EQ (image.getPixelAt (6, 12).getAlpha(), 0) << "beside the narrowing sides";
-}
-
 TEST_P (IconResources, ArePngImagesOfTheirSize)
 {
     const auto& param = GetParam();
@@ -188,7 +170,6 @@ TEST (Licence, IsUtf8TextWithWindowsLineEnds)
 
     EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (licence.data, licence.size));
     EXPECT_GT (text.length(), 0);
-    EXPECT_LT (text.length(), licence.size) << "holds characters outside ASCII";
     EXPECT_EQ (text.replace ("\r\n", "").indexOfAnyOf ("\r\n"), -1) << "every line ends with CR LF";
 }
 

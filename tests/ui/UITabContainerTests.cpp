@@ -19,10 +19,15 @@ namespace
             choice.setBounds (20, 60, 100, 20);
         }
 
+        // A page that is told of its deletion reports a change on its way out,
+        // as a page whose children let go of it may.
         ~TestPage() override
         {
-            if (deletions != nullptr)
-                deletions->push_back (id);
+            if (deletions == nullptr)
+                return;
+
+            deletions->push_back (id);
+            notifyTabChanged();
         }
 
         bool isValid() const override { return true; }
@@ -188,29 +193,6 @@ TEST_F (Container, PageNotificationsRunTheCallbackWhenThereIsOne)
     EXPECT_EQ (callbacks, 1);
 }
 
-TEST (UITabContainerLifetime, DeletesItsPagesInOrderAndLetsGoOfThem)
-{
-    Theme theme;
-    InstallSettings settings;
-    std::vector<int> deletions;
-    struct Observer : UITab::Listener
-    {
-        void tabChanged (UITab*) override {}
-    } observer;
-
-    {
-        UITabContainer container (theme, settings);
-
-        for (int i = 0; i < 3; ++i)
-            container.addTab (std::make_unique<TestPage> (theme, settings, "Page", &deletions, i), false, false);
-
-        container.getTab (0)->addListener (&observer);
-        container.showTab (1);
-    }
-
-    EXPECT_EQ (deletions, (std::vector<int> { 0, 1, 2 }));
-}
-
 namespace
 {
     struct Recorder : UITab::Listener
@@ -229,6 +211,32 @@ namespace
         std::string name;
         std::function<void()> onCall;
     };
+}
+
+TEST (UITabContainerLifetime, DeletesItsPagesInOrderAndStopsListeningToEachFirst)
+{
+    Theme theme;
+    InstallSettings settings;
+    std::vector<int> deletions;
+    std::vector<std::string> heard;
+    Recorder observer (heard, "observer");
+    int containerCallbacks = 0;
+
+    {
+        UITabContainer container (theme, settings);
+
+        for (int i = 0; i < 3; ++i)
+            container.addTab (std::make_unique<TestPage> (theme, settings, "Page", &deletions, i), false, false);
+
+        container.getTab (0)->addListener (&observer);
+        container.showTab (1);
+        container.onTabChanged = [&containerCallbacks] { ++containerCallbacks; };
+    }
+
+    EXPECT_EQ (deletions, (std::vector<int> { 0, 1, 2 }));
+    // The pages' last reports reach their other listeners, never the container being deleted.
+    EXPECT_EQ (heard, (std::vector<std::string> { "observer" }));
+    EXPECT_EQ (containerCallbacks, 0);
 }
 
 TEST (UITabListeners, LastRegisteredFirstOnceEachAndRemovalDuringACallSkips)
@@ -278,13 +286,20 @@ TEST (UITabPainting, TheTitleStaysInItsBandInTheTitleColour)
     InstallSettings settings;
     const juce::Rectangle<int> band (12, 12, 576, 20);
 
-    const std::pair<const char*, juce::String> cases[] =
+    struct TitleCase
     {
-        { "short title", "Licence Agreement" },
-        { "title wider than the band", juce::String::repeatedString ("Installation Options ", 12) },
+        const char* name;
+        juce::String title;
+        bool cutOff;
     };
 
-    for (const auto& [name, title] : cases)
+    const TitleCase cases[] =
+    {
+        { "short title", "Licence Agreement", false },
+        { "title wider than the band", juce::String::repeatedString ("Installation Options ", 12), true },
+    };
+
+    for (const auto& [name, title, cutOff] : cases)
     {
         SCOPED_TRACE (name);
         TestPage page (theme, settings, title);
@@ -321,5 +336,27 @@ TEST (UITabPainting, TheTitleStaysInItsBandInTheTitleColour)
 
         EXPECT_GT (strongPixels, 10);
         EXPECT_NEAR (leftmost - 12, 588 - rightmost, 12) << "centred";
+
+        if (cutOff)
+        {
+            // Cut off at a letter, not ended in "...": the last columns hold
+            // part of a letter, taller than any dot.
+            int top = 360;
+            int bottom = -1;
+
+            for (int x = rightmost - 5; x <= rightmost; ++x)
+            {
+                for (int y = 0; y < 360; ++y)
+                {
+                    if (image.getPixelAt (x, y).getAlpha() > 0x80)
+                    {
+                        top = juce::jmin (top, y);
+                        bottom = juce::jmax (bottom, y);
+                    }
+                }
+            }
+
+            EXPECT_GT (bottom - top, 4) << "ends in dots";
+        }
     }
 }

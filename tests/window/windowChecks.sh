@@ -153,7 +153,8 @@ expectCancelQuestion() {
 
 # On the licence page of a started wizard whose data folder holds a file
 # named "help" (given), where the manual's folder belongs: Install ends on the
-# finish page in red, the file stays, and Cancel answered Yes ends the program.
+# finish page in red, the file stays, and Cancel answered Yes ends the program
+# with a status that tells the installation failed.
 expectFailedInstallation() {
     local blocker=$1
     press next
@@ -163,7 +164,7 @@ expectFailedInstallation() {
     [[ -f "$blocker" ]] || fail "the file in the way was touched"
     press cancel
     answerQuestion yes
-    expectEnd "Cancel after a failure"
+    expectEnd "Cancel after a failure" 1
 }
 
 # Launches the installer where the data location (given) records a newer
@@ -194,14 +195,15 @@ expectFixedSize() {
     grep -q 'program specified maximum size: 600 by 480' <<<"$hints" || fail "maximum size hint: $hints"
 }
 
-# Waits for the process to end and expects status 0.
+# Waits for the process to end and expects its status (by default 0).
 expectEnd() {
-    local what=$1 deadline=$((SECONDS + stateTimeout))
+    local what=$1 expected=${2:-0} deadline=$((SECONDS + stateTimeout)) status=0
     while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
         sleep 0.1
     done
     kill -0 "$pid" 2>/dev/null && fail "$what: the process did not end"
-    wait "$pid" || fail "$what: the process ended with status $?"
+    wait "$pid" || status=$?
+    ((status == expected)) || fail "$what: the process ended with status $status, not $expected"
     pid=
 }
 
