@@ -67,8 +67,11 @@ grep -q 'Message digest algorithm *: SHA256' "$work/verify.log" || fail "not a S
 [[ "$(wrestool -l "$signed")" == "$(wrestool -l "$unsigned")" ]] || fail "signing changed the resource list"
 for resource in "--type=24 --name=1" "--type=16"; do
     # shellcheck disable=SC2086
-    cmp -s <(wrestool -x --raw $resource "$signed") <(wrestool -x --raw $resource "$unsigned") \
-        || fail "signing changed the resource $resource"
+    wrestool -x --raw $resource "$unsigned" >"$work/before"
+    # shellcheck disable=SC2086
+    wrestool -x --raw $resource "$signed" >"$work/after"
+    [[ -s "$work/before" ]] || fail "the executable has no resource $resource"
+    cmp -s "$work/before" "$work/after" || fail "signing changed the resource $resource"
 done
 
 "$realTool" extract-signature -in "$signed" -out "$work/signature" >/dev/null
