@@ -3,6 +3,9 @@
 
 enable_language(RC)
 
+# The PE header's time stamp would make every link differ from the last.
+add_link_options(-Wl,--no-insert-timestamp)
+
 find_program(QUIBOR_ICOTOOL icotool REQUIRED)
 
 set(QUIBOR_ICON_DIR "${CMAKE_SOURCE_DIR}/resources/icon")
