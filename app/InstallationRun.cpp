@@ -4,6 +4,7 @@
 #include "InstallingFlag.h"
 #include "database/DatabaseQuibor.h"
 #include "environment/Environment.h"
+#include "environment/Log.h"
 #include "install/FileInstallation.h"
 #include "install/InstallLocations.h"
 #include "install/InstalledVersion.h"
@@ -82,6 +83,12 @@ namespace
         return written;
     }
 
+    // Written wherever the log can still go: the product files are in place all the same.
+    void notRecorded (const juce::String& why, const juce::String& detail)
+    {
+        writeLog ("The install paths were not recorded: " + why, "InstallationRun.updateDatabase", { detail });
+    }
+
     void recordInstallPaths (DatabaseQuibor& database, const InstallSettings& settings)
     {
         try
@@ -119,12 +126,18 @@ void updateDatabase (InstallSettings& settings)
     Environment::createDataRoot (Environment::userDataLocation());
 
     if (! Environment::dataRootAvailable)
+    {
+        notRecorded ("the data folder is missing and could not be created", Environment::userDataLocation().getFullPathName());
         return;
+    }
 
     Environment::setupDirectories ("quibor.db");
 
     if (! Environment::checkFilesAndDirectories())
+    {
+        notRecorded ("the data folders are not complete", Environment::lastErrorMessage);
         return;
+    }
 
     const juce::ScopedLock lock (databaseLock);
     DatabaseQuibor database (Environment::databaseFile.getFullPathName());

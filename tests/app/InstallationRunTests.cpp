@@ -182,6 +182,10 @@ TEST_F (InstallationRun, AnIncompleteDataTreeLeavesTheDatabaseAlone)
     EXPECT_TRUE (install());
     EXPECT_FALSE (Environment::lastErrorMessage.isEmpty());
     EXPECT_EQ (readBytes (userRoot().getChildFile ("data")), "a file where the data folder should be");
+
+    const auto log = userRoot().getChildFile ("log/quibor.log").loadFileAsString();
+    EXPECT_TRUE (log.contains ("The install paths were not recorded: the data folders are not complete")) << log;
+    EXPECT_TRUE (log.contains (Environment::lastErrorMessage)) << log;
 }
 
 TEST_F (InstallationRun, ADatabaseThatFailsItsCheckIsLeftUntouchedAndTheRunStillSucceeds)
