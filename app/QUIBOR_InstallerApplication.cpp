@@ -2,6 +2,7 @@
 
 #include "InstallingFlag.h"
 #include "MainComponent.h"
+#include "ProductVersion.h"
 
 #include "../platform/NativeWindow.h"
 
@@ -17,7 +18,7 @@ const juce::String QUIBOR_InstallerApplication::getApplicationName()
 
 const juce::String QUIBOR_InstallerApplication::getApplicationVersion()
 {
-    return "1.3.29";
+    return ProductVersion::text;
 }
 
 bool QUIBOR_InstallerApplication::moreThanOneInstanceAllowed()

@@ -29,7 +29,7 @@ target_compile_definitions(quibor_juce
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_APPLICATION_NAME_STRING="QUIBOR Installer"
-        JUCE_APPLICATION_VERSION_STRING="1.3.29")
+        JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
 
 # JUCE's own sources and headers trigger false positives under recent gcc;
 # they are silenced for JUCE only, our code keeps its warnings.

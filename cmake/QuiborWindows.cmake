@@ -32,7 +32,8 @@ add_custom_command(
 
 # A library of its own keeps the JUCE definitions (quoted, with spaces) away
 # from windres, whose preprocessor call does not survive them.
-set(QUIBOR_RC "${CMAKE_SOURCE_DIR}/app/windows/Installer.rc")
+set(QUIBOR_RC "${CMAKE_BINARY_DIR}/generated/Installer.rc")
+configure_file("${CMAKE_SOURCE_DIR}/app/windows/Installer.rc.in" "${QUIBOR_RC}" @ONLY)
 add_library(quibor_windows_resources OBJECT "${QUIBOR_RC}")
 target_include_directories(quibor_windows_resources PRIVATE
     "${QUIBOR_RESOURCE_DIR}" "${CMAKE_SOURCE_DIR}/app/windows")

@@ -1,6 +1,7 @@
 #include "InstallLocations.h"
 
 #include "InstalledVersion.h"
+#include "ProductVersion.h"
 #include "database/DatabaseQuibor.h"
 #include "environment/Environment.h"
 #include "platform/FileSystem.h"
@@ -8,7 +9,6 @@
 
 namespace
 {
-    const juce::String newVersionText ("1.3.29");
     const juce::String databaseFileName ("quibor.db");
 
     juce::File maxPluginCacheFolder (KnownFolders::Folder applicationData)
@@ -79,7 +79,7 @@ void initDefaults (InstallSettings& settings)
     Environment::makerName = "Tessarove";
     Environment::productName = "Quibor";
 
-    settings.newVersion = parseVersion (newVersionText);
+    settings.newVersion = parseVersion (ProductVersion::text);
 
     const auto userRoot = Environment::userDataLocation();
     settings.dataLocation = Environment::userLocationId;

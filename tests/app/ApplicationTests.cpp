@@ -1,6 +1,7 @@
 #include "app/InstallingFlag.h"
 #include "app/QUIBOR_InstallerApplication.h"
 #include "support/Sandbox.h"
+#include "ProductVersion.h"
 
 namespace
 {
@@ -23,7 +24,7 @@ namespace
 TEST_F (Application, NamesAndInstancePolicy)
 {
     EXPECT_EQ (application->getApplicationName(), "QUIBOR Installer");
-    EXPECT_EQ (application->getApplicationVersion(), "1.3.29");
+    EXPECT_EQ (application->getApplicationVersion(), ProductVersion::text);
     EXPECT_TRUE (application->moreThanOneInstanceAllowed());
 }
 

@@ -10,6 +10,7 @@
 #include "ui/Pixels.h"
 #include "ui/Theme.h"
 #include "ui/UITabOptions.h"
+#include "ProductVersion.h"
 
 namespace
 {
@@ -303,7 +304,7 @@ TEST_F (Wizard, HeaderShowsNoInstalledVersionAndTheNewOne)
     const auto image = snapshot (*wizard);
 
     EXPECT_EQ (headerTextDifference (image, "N/A", currentVersionArea), 0);
-    EXPECT_EQ (headerTextDifference (image, "1.3.29", newVersionArea), 0);
+    EXPECT_EQ (headerTextDifference (image, ProductVersion::text, newVersionArea), 0);
 }
 
 TEST_F (Wizard, TheNextRunShowsTheVersionThisOneInstalled)
@@ -320,8 +321,8 @@ TEST_F (Wizard, TheNextRunShowsTheVersionThisOneInstalled)
 
     EXPECT_FALSE (questionOpen());
     EXPECT_EQ (noQuestionExpected.timesShown, 0);
-    EXPECT_EQ (headerTextDifference (snapshot (*wizard), "1.3.29", currentVersionArea), 0);
-    EXPECT_TRUE (wizard->getDescription().startsWith ("Current Version: 1.3.29,")) << wizard->getDescription();
+    EXPECT_EQ (headerTextDifference (snapshot (*wizard), ProductVersion::text, currentVersionArea), 0);
+    EXPECT_TRUE (wizard->getDescription().startsWith ("Current Version: " + juce::String (ProductVersion::text) + ",")) << wizard->getDescription();
 }
 
 TEST_F (Wizard, ANewerInstalledVersionAnsweredNoQuitsWithoutWriting)
@@ -340,7 +341,7 @@ TEST_F (Wizard, ANewerInstalledVersionAnsweredYesIsOverwritten)
     click ("uiNext");
     click ("uiNext");
     expectStep (doneFinish);
-    EXPECT_EQ (InstalledVersion::read (userDataFolder()).toString(), "1.3.29");
+    EXPECT_EQ (InstalledVersion::read (userDataFolder()).toString(), ProductVersion::text);
 }
 
 TEST_F (Wizard, TheExitStatusTellsTheLastInstallationsOutcome)

@@ -3,6 +3,7 @@
 #include "install/InstallLocations.h"
 #include "platform/KnownFolders.h"
 #include "support/Sandbox.h"
+#include "ProductVersion.h"
 
 namespace
 {
@@ -23,7 +24,7 @@ TEST_F (InstallLocations, FirstInstallationOnACleanProfileProposesTheDefaults)
 
     EXPECT_EQ (Environment::makerName, "Tessarove");
     EXPECT_EQ (Environment::productName, "Quibor");
-    EXPECT_EQ (settings.newVersion.toString(), "1.3.29");
+    EXPECT_EQ (settings.newVersion.toString(), ProductVersion::text);
     EXPECT_EQ (settings.dataLocation, 2);
 
     EXPECT_EQ (settings.dataPath, known (KnownFolders::Folder::roamingAppData, "Tessarove/Quibor").getFullPathName());

@@ -6,6 +6,8 @@
 set -euo pipefail
 
 exe=$1
+# The version the build was made for, from the top-level CMakeLists.txt.
+version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -61,17 +63,19 @@ for group in IDI_ICON1 IDI_ICON2; do
 done
 
 wrestool -x --raw --type=16 -o "$work/version.bin" "$exe"
-python3 - "$work/version.bin" <<'PYTHON' || fail "version block"
+python3 - "$work/version.bin" "$version" <<'PYTHON' || fail "version block"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 fixed = data.index(struct.pack("<I", 0xFEEF04BD))
 ms, ls = struct.unpack_from("<II", data, fixed + 8)
+expected = sys.argv[2]
+numbers = [int(part) for part in expected.split(".")]
 version = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
-assert version == (1, 3, 29, 0), version
+assert version == tuple(numbers + [0] * (4 - len(numbers))), version
 text = data.decode("utf-16-le", errors="replace")
 for key, value in [("CompanyName", "Tessarove"), ("FileDescription", "QUIBOR Installer"),
-                   ("FileVersion", "1.3.29"), ("ProductName", "QUIBOR Installer"),
-                   ("ProductVersion", "1.3.29")]:
+                   ("FileVersion", expected), ("ProductName", "QUIBOR Installer"),
+                   ("ProductVersion", expected)]:
     start = text.index(key + "\0")
     found = text[start + len(key):].lstrip("\0").split("\0")[0]
     assert found == value, (key, found)

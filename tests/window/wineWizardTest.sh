@@ -10,6 +10,8 @@ set -euo pipefail
 installer=$1
 xtool=$2
 screenshots=$3
+# The version the installer was built as, which it records once installed.
+version=$4
 
 source "$(dirname "$0")/windowChecks.sh"
 requireDisplay
@@ -44,7 +46,7 @@ expectInstalled() {
     [[ $(setting install_path_max) == "C:\\users\\$(whoami)\\Documents\\Ableton\\User Library\\Presets\\MIDI Effects\\Max MIDI Effect" ]] \
         || fail "install_path_max is '$(setting install_path_max)'"
     [[ -f "$dataRoot/data/backup/Quibor_1.bak" ]] || fail "first backup missing"
-    [[ $(cat "$dataRoot/installed_version.val") == 1.3.29 ]] || fail "the installed version was not recorded"
+    [[ $(cat "$dataRoot/installed_version.val") == "$version" ]] || fail "the installed version was not recorded"
 }
 
 pid=

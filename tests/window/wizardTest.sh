@@ -7,6 +7,8 @@ set -euo pipefail
 installer=$1
 xtool=$2
 screenshots=$3
+# The version the installer was built as, which it records once installed.
+version=$4
 
 source "$(dirname "$0")/windowChecks.sh"
 requireDisplay
@@ -46,7 +48,7 @@ expectInstalled() {
     [[ $(setting install_path_plugin) == "$vst3Folder" ]] || fail "install_path_plugin is '$(setting install_path_plugin)'"
     [[ $(setting install_path_max) == "$device" ]] || fail "install_path_max is '$(setting install_path_max)'"
     [[ -f "$dataRoot/data/backup/Quibor_1.bak" ]] || fail "first backup missing"
-    [[ $(cat "$dataRoot/installed_version.val") == 1.3.29 ]] || fail "the installed version was not recorded"
+    [[ $(cat "$dataRoot/installed_version.val") == "$version" ]] || fail "the installed version was not recorded"
     [[ $(cat "$dataRoot/data/last_backup_no.val") == 1 ]] || fail "backup number is not 1"
 }
 
