@@ -60,11 +60,6 @@ namespace
             settings.errorMessage = juce::String::fromUTF8 (e.what());
             return false;
         }
-        catch (const juce::String& text)
-        {
-            settings.errorMessage = text;
-            return false;
-        }
 
         clearMaxPluginCache ("Quibor.vst3", "Quibor_Fx.vst3");
         QUIBOR_FAILPOINT ("after Max's cache");
