@@ -1,5 +1,5 @@
 #include "FaultFixture.h"
-#include "SpecialFiles.h"
+#include "PipesAndDevices.h"
 #include "app/InstallationRun.h"
 #include "database/DatabaseTestSupport.h"
 #include "install/FileSizeLimit.h"
@@ -439,11 +439,11 @@ namespace
         { "Missing", [] (const juce::File& f, const juce::File&) { return f.deleteFile(); } },
         { "Empty", [] (const juce::File& f, const juce::File&) { return f.replaceWithText (""); } },
         { "Folder", [] (const juce::File& f, const juce::File&) { return f.deleteFile() && f.createDirectory().wasOk(); } },
-        { "NamedPipe", [] (const juce::File& f, const juce::File&) { return f.deleteFile() && SpecialFiles::makeFifo (f); } },
+        { "NamedPipe", [] (const juce::File& f, const juce::File&) { return f.deleteFile() && PipesAndDevices::makeFifo (f); } },
         { "LinkToEndlessZeros",
           [] (const juce::File& f, const juce::File&)
           {
-              return SpecialFiles::endlessFile() != juce::File() && f.deleteFile() && linkTo (SpecialFiles::endlessFile(), f);
+              return PipesAndDevices::endlessFile() != juce::File() && f.deleteFile() && linkTo (PipesAndDevices::endlessFile(), f);
           } },
         { "LinkToAFileOutside",
           [] (const juce::File& f, const juce::File& outside)
@@ -602,7 +602,7 @@ TEST_F (FaultRun, ANamedPipeInPlaceOfTheDatabaseIsNotOpened)
     ASSERT_TRUE (install());
     ASSERT_TRUE (database().deleteFile());
 
-    if (! SpecialFiles::makeFifo (database()))
+    if (! PipesAndDevices::makeFifo (database()))
         GTEST_SKIP() << "this system keeps named pipes out of its folders";
 
     chooseOtherFolders();

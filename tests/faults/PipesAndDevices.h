@@ -3,10 +3,10 @@
 #include <juce_core/juce_core.h>
 
 /** Entries that only some systems offer, for putting in the installer's way. */
-class SpecialFiles
+class PipesAndDevices
 {
 public:
-    SpecialFiles() = delete;
+    PipesAndDevices() = delete;
 
     /** Makes a named pipe, which a reader waits on for ever; false where there are none. */
     static bool makeFifo (const juce::File& path);

@@ -9,7 +9,7 @@
 namespace
 {
     // Reading any of these as a plain file would hang the installer or fill its memory.
-    class SpecialRecordFile : public Sandbox
+    class RecordNotAPlainFile : public Sandbox
     {
     protected:
         void SetUp() override
@@ -31,13 +31,13 @@ namespace
     };
 }
 
-TEST_F (SpecialRecordFile, APipeIsNotReadFrom)
+TEST_F (RecordNotAPlainFile, APipeIsNotReadFrom)
 {
     ASSERT_EQ (::mkfifo (recordPath.c_str(), 0600), 0);
     expectIgnored();
 }
 
-TEST_F (SpecialRecordFile, ALinkToAnEndlessDeviceIsNotReadFrom)
+TEST_F (RecordNotAPlainFile, ALinkToAnEndlessDeviceIsNotReadFrom)
 {
     ASSERT_EQ (::symlink ("/dev/zero", recordPath.c_str()), 0);
     expectIgnored();

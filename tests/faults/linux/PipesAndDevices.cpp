@@ -1,13 +1,13 @@
-#include "../SpecialFiles.h"
+#include "../PipesAndDevices.h"
 
 #include <sys/stat.h>
 
-bool SpecialFiles::makeFifo (const juce::File& path)
+bool PipesAndDevices::makeFifo (const juce::File& path)
 {
     return ::mkfifo (path.getFullPathName().toRawUTF8(), 0644) == 0;
 }
 
-juce::File SpecialFiles::endlessFile()
+juce::File PipesAndDevices::endlessFile()
 {
     return juce::File ("/dev/zero");
 }
