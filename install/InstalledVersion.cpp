@@ -1,4 +1,5 @@
 #include "InstalledVersion.h"
+#include "ReplacementFile.h"
 
 #include "environment/Log.h"
 #include "platform/FileSystem.h"
@@ -86,11 +87,27 @@ VersionInfo InstalledVersion::read (const juce::File& dataFolder)
 bool InstalledVersion::write (const juce::File& dataFolder, const VersionInfo& version)
 {
     const auto file = recordFile (dataFolder);
+    const auto text = toRecordText (version) + "\n";
+    juce::String failure;
 
-    // The text goes to a temporary file beside the record and is renamed over it.
-    if (file.replaceWithText (toRecordText (version) + "\n", false, false, "\n"))
-        return true;
+    try
+    {
+        ReplacementFile replacement (file);
+        juce::MemoryInputStream content (text.toRawUTF8(), text.getNumBytesAsUTF8(), false);
+        replacement.write (content);
 
-    writeLog ("The installed version could not be recorded", logSource, { file.getFullPathName() });
+        const auto placed = replacement.putInPlace();
+
+        if (placed.wasOk())
+            return true;
+
+        failure = placed.getErrorMessage();
+    }
+    catch (const std::exception& e)
+    {
+        failure = juce::String::fromUTF8 (e.what());
+    }
+
+    writeLog ("The installed version could not be recorded", logSource, { file.getFullPathName(), failure });
     return false;
 }
