@@ -99,6 +99,15 @@ namespace
             }
         }
 
+        // A read-only device where the new one must go: the file stage fails on it.
+        static juce::File lockedDevice()
+        {
+            const auto device = defaultMaxFolder().getChildFile ("=(Quibor)=.amxd");
+            writeFile (device, "locked");
+            EXPECT_TRUE (device.setReadOnly (true, false));
+            return device;
+        }
+
         static juce::File userDataFolder()
         {
             return KnownFolders::get (KnownFolders::Folder::roamingAppData).getChildFile ("Tessarove").getChildFile ("Quibor");
@@ -205,9 +214,7 @@ TEST_F (Wizard, InstallWaitsForAValidMaxFolder)
 
 TEST_F (Wizard, AFailedRunShowsItsTextAndASecondRunSucceeds)
 {
-    const auto device = defaultMaxFolder().getChildFile ("=(Quibor)=.amxd");
-    writeFile (device, "locked");
-    ASSERT_TRUE (device.setReadOnly (true, false));
+    const auto device = lockedDevice();
 
     open();
     click ("uiNext");
@@ -346,9 +353,7 @@ TEST_F (Wizard, ANewerInstalledVersionAnsweredYesIsOverwritten)
 
 TEST_F (Wizard, TheExitStatusTellsTheLastInstallationsOutcome)
 {
-    const auto device = defaultMaxFolder().getChildFile ("=(Quibor)=.amxd");
-    writeFile (device, "locked");
-    ASSERT_TRUE (device.setReadOnly (true, false));
+    const auto device = lockedDevice();
 
     open();
     click ("uiNext");
