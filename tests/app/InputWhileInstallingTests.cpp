@@ -1,9 +1,6 @@
-#include "app/MainComponent.h"
-#include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
-#include "support/ComponentSearch.h"
 #include "support/QueuedInput.h"
-#include "support/Sandbox.h"
+#include "support/RunningWizard.h"
 #include "support/ShownQuestion.h"
 
 namespace
@@ -27,25 +24,14 @@ namespace
     };
 
     /** The wizard in the application's real window, on its install page. */
-    class InputWhileInstalling : public Sandbox
+    class InputWhileInstalling : public RunningWizard
     {
     protected:
         void SetUp() override
         {
-            Sandbox::SetUp();
-            ASSERT_TRUE (defaultMaxFolder().createDirectory().wasOk());
-            application->initialise ({});
+            RunningWizard::SetUp();
             window = application->getMainWindow();
-            wizard = dynamic_cast<MainComponent*> (window->getContentComponent());
-            ASSERT_NE (wizard, nullptr);
             settle();
-        }
-
-        void TearDown() override
-        {
-            application->shutdown();
-            application.reset();
-            Sandbox::TearDown();
         }
 
         static void settle()
@@ -53,24 +39,9 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         }
 
-        juce::Button& button (const juce::String& name)
-        {
-            auto* found = dynamic_cast<juce::Button*> (findByName (*wizard, name));
-            EXPECT_NE (found, nullptr) << name;
-            return *found;
-        }
-
-        juce::String currentPage()
-        {
-            auto* container = findByName (*wizard, "uiTabContainer");
-            return container->getNumChildComponents() == 1 ? container->getChildComponent (0)->getName() : juce::String ("<none>");
-        }
-
         void installWithInputWaiting (bool installFails);
 
-        std::unique_ptr<QUIBOR_InstallerApplication> application = std::make_unique<QUIBOR_InstallerApplication>();
         juce::DocumentWindow* window = nullptr;
-        MainComponent* wizard = nullptr;
     };
 }
 
@@ -88,21 +59,21 @@ void InputWhileInstalling::installWithInputWaiting (bool installFails)
         ASSERT_TRUE (device.setReadOnly (true, false));
     }
 
-    button ("uiNext").triggerClick();
+    child<juce::Button> ("uiNext").triggerClick();
     settle();
     ASSERT_EQ (currentPage(), "UITabOptions");
 
     auto& peer = *window->getPeer();
-    QueuedInput::click (peer, button ("uiCancel"));
-    QueuedInput::click (peer, button ("uiBack"));
+    QueuedInput::click (peer, child<juce::Button> ("uiCancel"));
+    QueuedInput::click (peer, child<juce::Button> ("uiBack"));
     QueuedInput::close (peer);
 
     // Install, pressed before the queued input is read.
     const QuestionCounter questions;
-    wizard->buttonClicked (&button ("uiNext"));
+    wizard->buttonClicked (&child<juce::Button> ("uiNext"));
 
     // The pointer moves on, as a person's does: whatever still waits is read now.
-    QueuedInput::move (peer, button ("uiCancel"));
+    QueuedInput::move (peer, child<juce::Button> ("uiCancel"));
     settle();
 
     EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());

@@ -4,7 +4,7 @@
 #include "install/InstallLocations.h"
 #include "support/ComponentSearch.h"
 #include "support/ModalAnswer.h"
-#include "support/Sandbox.h"
+#include "support/RunningWizard.h"
 #include "ui/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -51,24 +51,13 @@ namespace
 
     /** The wizard in the application's real window, driven by keys as the
         window's system would deliver them. */
-    class Keyboard : public Sandbox
+    class Keyboard : public RunningWizard
     {
     protected:
         void SetUp() override
         {
-            Sandbox::SetUp();
-            ASSERT_TRUE (defaultMaxFolder().createDirectory().wasOk());
-            application->initialise ({});
-            wizard = dynamic_cast<MainComponent*> (application->getMainWindow()->getContentComponent());
-            ASSERT_NE (wizard, nullptr);
+            RunningWizard::SetUp();
             settle();
-        }
-
-        void TearDown() override
-        {
-            application->shutdown();
-            application.reset();
-            Sandbox::TearDown();
         }
 
         static void settle()
@@ -87,23 +76,6 @@ namespace
             auto* component = juce::Component::getCurrentlyFocusedComponent();
             return component == nullptr ? juce::String ("<nothing>") : component->getName();
         }
-
-        juce::String currentPage()
-        {
-            auto* container = findByName (*wizard, "uiTabContainer");
-            return container->getNumChildComponents() == 1 ? container->getChildComponent (0)->getName() : juce::String ("<none>");
-        }
-
-        template <typename ComponentType = juce::Component>
-        ComponentType& child (const juce::String& name)
-        {
-            auto* found = dynamic_cast<ComponentType*> (findByName (*wizard, name));
-            EXPECT_NE (found, nullptr) << name;
-            return *found;
-        }
-
-        std::unique_ptr<QUIBOR_InstallerApplication> application = std::make_unique<QUIBOR_InstallerApplication>();
-        MainComponent* wizard = nullptr;
     };
 
     const juce::KeyPress tab (juce::KeyPress::tabKey);
