@@ -38,16 +38,11 @@ declare -A stateChecks=(
 )
 
 # Starts the installer with the given command and waits for its window to
-# be shown. Sets pid and window.
-launch() {
+# show the licence page: from then on it takes input. Sets pid and window.
+start() {
     "$@" </dev/null &
     pid=$!
     window=$("$xtool" find "$stateTimeout" "$title" "$pid") || fail "the wizard's window did not appear"
-}
-
-# Launches the installer and waits for the licence page: from then on it takes input.
-start() {
-    launch "$@"
     expectState licence
 }
 
@@ -167,15 +162,17 @@ expectFailedInstallation() {
     expectEnd "Cancel after a failure" 1
 }
 
-# Launches the installer where the data location (given) records a newer
+# Starts the installer where the data location (given) records a newer
 # version than this one: it asks before anything else, and No ends it with
-# none of the product's files written.
+# none of the product's files written. The answer waits until the wizard's
+# first page is drawn beside the question: a key sent while the window is
+# still coming up was once not taken by the question under load.
 expectNewerVersionRefused() {
     local dataLocation=$1 device=$2
     shift 2
     mkdir -p "$dataLocation"
     echo 9.0.0 > "$dataLocation/installed_version.val"
-    launch "$@"
+    start "$@"
     answerQuestion no "Overwrite Newer Version?"
     expectEnd "Overwrite Newer Version, No"
     [[ ! -e "$device" ]] || fail "the device was written after No"
