@@ -36,6 +36,10 @@ void QUIBOR_InstallerApplication::initialise (const juce::String&)
     window->setContentOwned (new MainComponent(), true);
     window->setResizable (false, false);
     window->centreWithSize (window->getWidth(), window->getHeight());
+    // The native window is made only now, in its final place and size: made
+    // earlier, each of the settings above would show it in the screen's corner
+    // first, where it could take a click meant for its final place.
+    window->addToDesktop();
     window->setVisible (true);
     // The wizard's default button takes the keys from the start.
     window->getContentComponent()->grabKeyboardFocus();
@@ -66,7 +70,7 @@ QUIBOR_InstallerApplication::MainWindow::MainWindow (const juce::String& name)
                             juce::Desktop::getInstance().getDefaultLookAndFeel()
                                 .findColour (juce::ResizableWindow::backgroundColourId),
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
-                            true)
+                            false)
 {
     // The window passes the keys on to the wizard's controls rather than
     // holding the focus itself whenever it is activated.
