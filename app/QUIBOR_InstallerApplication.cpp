@@ -31,6 +31,8 @@ void QUIBOR_InstallerApplication::initialise (const juce::String&)
     if (NativeWindow::needsRepaintPump())
         repaintPump = std::make_unique<RepaintPump>();
 
+    queuedEventPump = std::make_unique<QueuedEventPump>();
+
     auto window = std::make_unique<MainWindow> (getApplicationName());
     window->setUsingNativeTitleBar (true);
     window->setContentOwned (new MainComponent(), true);
@@ -49,6 +51,7 @@ void QUIBOR_InstallerApplication::initialise (const juce::String&)
 void QUIBOR_InstallerApplication::shutdown()
 {
     mainWindow = nullptr;
+    queuedEventPump = nullptr;
     repaintPump = nullptr;
 }
 

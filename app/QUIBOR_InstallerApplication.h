@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../platform/QueuedEventPump.h"
 #include "../platform/RepaintPump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -38,7 +39,9 @@ public:
     MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
 
 private:
-    // Only where the system would leave repaints undrawn; deleted after the window.
+    // The pumps serve the window: deleted after it. The repaint pump only runs
+    // where the system would leave repaints undrawn.
     std::unique_ptr<RepaintPump> repaintPump;
+    std::unique_ptr<QueuedEventPump> queuedEventPump;
     std::unique_ptr<MainWindow> mainWindow;
 };

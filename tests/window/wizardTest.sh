@@ -84,10 +84,6 @@ xdotool mousemove --window "$dialog" 308 437 click 1 type --delay 20 "$chosen"
 shoot "$dialog" chooser
 xdotool mousemove --window "$dialog" 544 476 click 1
 "$xtool" gone "$stateTimeout" "$dialog" || fail "the folder chooser stayed open"
-# JUCE on X11 reads the main window's exposure while it destroys the chooser's
-# window and handles it with the next event from the X server: as a person's
-# pointer on its way to Install would, a move brings the page back.
-xdotool mousemove --window "$window" ${controls[next]}
 expectState options-valid options-chosen
 press next
 expectState finish-success
