@@ -8,12 +8,11 @@
 #include "install/FileInstallation.h"
 #include "install/InstallLocations.h"
 #include "install/InstalledVersion.h"
+#include "install/InstallerTurn.h"
 #include "platform/PathComparison.h"
 #include "platform/WaitingInput.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-juce::CriticalSection databaseLock;
 
 namespace
 {
@@ -51,6 +50,14 @@ namespace
 
     bool installProductFiles (InstallSettings& settings)
     {
+        const InstallerTurn turn;
+
+        if (! turn.isOurs())
+        {
+            settings.errorMessage = InstallerTurn::otherInstallerText;
+            return false;
+        }
+
         try
         {
             installFiles (settings, [] (int) {});
@@ -63,6 +70,9 @@ namespace
 
         clearMaxPluginCache ("Quibor.vst3", "Quibor_Fx.vst3");
         QUIBOR_FAILPOINT ("after Max's cache");
+
+        // The files are in place whatever becomes of the record; a failed write is logged.
+        InstalledVersion::write (juce::File (settings.dataPath), settings.newVersion);
         return true;
     }
 
@@ -84,17 +94,10 @@ namespace
         writeLog ("The install paths were not recorded: " + why, "InstallationRun.updateDatabase", { detail });
     }
 
-    void recordInstallPaths (DatabaseQuibor& database, const InstallSettings& settings)
+    bool recordInstallPaths (DatabaseQuibor& database, const InstallSettings& settings)
     {
-        try
-        {
-            database.setSettings ({ { "install_path_plugin", settings.vst3Path },
-                                    { "install_path_max", settings.maxPath } });
-        }
-        catch (const std::exception&)
-        {
-            database.rollbackTransaction();
-        }
+        return database.setSettings ({ { "install_path_plugin", settings.vst3Path },
+                                       { "install_path_max", settings.maxPath } });
     }
 }
 
@@ -108,22 +111,17 @@ bool runInstallation (InstallSettings& settings)
         return false;
     }
 
-    if (! writeProductFiles (settings))
-        return false;
-
-    // The files are in place whatever becomes of the record; a failed write is logged.
-    InstalledVersion::write (juce::File (settings.dataPath), settings.newVersion);
-    return true;
+    return writeProductFiles (settings);
 }
 
-void updateDatabase (InstallSettings& settings)
+bool updateDatabase (InstallSettings& settings)
 {
     Environment::createDataRoot (Environment::userDataLocation());
 
     if (! Environment::dataRootAvailable)
     {
         notRecorded ("the data folder is missing and could not be created", Environment::userDataLocation().getFullPathName());
-        return;
+        return false;
     }
 
     Environment::setupDirectories ("quibor.db");
@@ -131,16 +129,23 @@ void updateDatabase (InstallSettings& settings)
     if (! Environment::checkFilesAndDirectories())
     {
         notRecorded ("the data folders are not complete", Environment::lastErrorMessage);
-        return;
+        return false;
     }
 
-    const juce::ScopedLock lock (databaseLock);
+    const InstallerTurn turn;
+
+    if (! turn.isOurs())
+    {
+        notRecorded ("another installer kept the settings database", Environment::databaseFile.getFullPathName());
+        return false;
+    }
+
     DatabaseQuibor database (Environment::databaseFile.getFullPathName());
 
     // A database that failed its check, or whose copy failed, is left as it is.
     if (! database.createBackup (Environment::backupDir))
-        return;
+        return false;
 
     database.initialize();
-    recordInstallPaths (database, settings);
+    return recordInstallPaths (database, settings);
 }

@@ -4,9 +4,6 @@
 
 #include <juce_core/juce_core.h>
 
-/** Held while the installation run works on the settings database. */
-extern juce::CriticalSection databaseLock;
-
 /** Checks the three locations, writes the product files while quitting is
     blocked and clears Max's plug-in cache. On failure the reason is left in
     the record's errorMessage and the result is false.
@@ -14,6 +11,8 @@ extern juce::CriticalSection databaseLock;
 bool runInstallation (InstallSettings& settings);
 
 /** Creates the per-user data tree, backs up the settings database, completes
-    its schema and records the two install paths. Silent towards the user.
+    its schema and records the two install paths, while no other installer
+    of the product does the same. Silent towards the user: the result, that
+    the paths were recorded, is for the caller; every failure is logged.
 */
-void updateDatabase (InstallSettings& settings);
+bool updateDatabase (InstallSettings& settings);

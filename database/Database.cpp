@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <memory>
 
 const char* const databaseHealthCheckCode =
     "+PM|6^@!H}DSz~hfLp:QEc)w-<419KUveq#YA_,ty=l/ORIm$sZk2&.53a{iC Nrj?XxJ0Bb;n*W[8VougF7d(]TG>";
@@ -46,6 +47,12 @@ namespace
 
         return 1; // stops SQLite: the statement fails with SQLITE_ABORT
     }
+
+    /** Frees what SQLite allocated for the caller, such as an error message. */
+    struct SqliteFree
+    {
+        void operator() (char* text) const noexcept { sqlite3_free (text); }
+    };
 
     // Every result row replaces the value: it ends as the first column of the last row.
     int keepFirstColumn (void* valuePointer, int columnCount, char** values, char**)
@@ -99,11 +106,6 @@ Database::Database (const juce::String& databasePath)
     constructed = true;
 }
 
-Database::~Database()
-{
-    closeConnection();
-}
-
 juce::String Database::openRefusal() const
 {
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
@@ -134,20 +136,9 @@ juce::Array<juce::File> Database::filesBeside (const juce::File& database)
     return files;
 }
 
-juce::String Database::describeError (sqlite3* connection, int result)
-{
-    const auto hasOwnError = connection != nullptr && sqlite3_errcode (connection) != SQLITE_OK;
-    const auto* message = hasOwnError ? sqlite3_errmsg (connection) : sqlite3_errstr (result);
-    const auto code = hasOwnError ? sqlite3_extended_errcode (connection) : result;
-    return juce::String::fromUTF8 (message) + " (SQLite code " + juce::String (code) + ")";
-}
-
 bool Database::openConnection()
 {
-    handle = nullptr;
-    isOpen = false;
     const juce::String source ("Database.openConnection");
-
     const auto refusal = path.isNotEmpty() ? openRefusal() : juce::String();
 
     if (refusal.isNotEmpty())
@@ -156,40 +147,12 @@ bool Database::openConnection()
         return false;
     }
 
-    const auto result = sqlite3_open_v2 (path.toRawUTF8(), &handle, openFlags, nullptr);
-    isOpen = (result == SQLITE_OK);
+    const auto opened = connection.open (path, openFlags);
 
-    if (isOpen)
-    {
-        sqlite3_busy_timeout (handle, busyTimeoutMilliseconds);
-        return true;
-    }
+    if (opened.failed())
+        writeLog (opened.getErrorMessage(), source, { path });
 
-    writeLog (describeError (handle, result), source, { path });
-
-    if (handle != nullptr)
-    {
-        // A handle that came back with an error is of no use: release it, so
-        // that later statements fail through SQLite on a null connection.
-        sqlite3_close (handle);
-        handle = nullptr;
-    }
-
-    return false;
-}
-
-bool Database::closeConnection()
-{
-    if (handle != nullptr && isOpen)
-    {
-        if (sqlite3_close (handle) != SQLITE_OK)
-            return false;
-
-        isOpen = false;
-        handle = nullptr;
-    }
-
-    return true;
+    return opened.wasOk();
 }
 
 //==============================================================================
@@ -200,23 +163,20 @@ bool Database::execute (const juce::String& sql, DatabaseRowCallback callback, v
         CallbackGuard guard;
         guard.callback = callback;
         guard.context = context;
-        char* errorMessage = nullptr;
+        char* message = nullptr;
 
-        const auto result = sqlite3_exec (handle, sql.toRawUTF8(),
+        const auto result = sqlite3_exec (connection.get(), sql.toRawUTF8(),
                                           callback != nullptr ? guardedCallback : nullptr,
                                           callback != nullptr ? &guard : nullptr,
-                                          &errorMessage);
+                                          &message);
+        const std::unique_ptr<char, SqliteFree> errorMessage (message);
 
         if (result == SQLITE_OK)
-        {
-            sqlite3_free (errorMessage);
             return true;
-        }
 
         lastError = guard.threw ? guard.exceptionText
-                                : (errorMessage != nullptr ? juce::String::fromUTF8 (errorMessage) : juce::String());
+                                : (errorMessage != nullptr ? juce::String::fromUTF8 (errorMessage.get()) : juce::String());
         lastQuery = sql;
-        sqlite3_free (errorMessage);
         return false;
     }
     catch (const std::exception& e)
@@ -243,28 +203,30 @@ bool Database::initialize()
     if (leadingCount (existence.value) > 0)
         return true;
 
+    return createHealthCheck();
+}
+
+bool Database::createHealthCheck()
+{
     if (! beginTransaction())
         return false;
 
-    const Query create (*this, "create table if not exists " + healthCheckTable
-                                   + " (_selector integer primary key, _code CHARACTER("
-                                   + juce::String (healthCheckCode.length()) + ") not null);");
+    const juce::String statements[] = {
+        "create table if not exists " + healthCheckTable + " (_selector integer primary key, _code CHARACTER("
+            + juce::String (healthCheckCode.length()) + ") not null);",
+        "INSERT INTO " + healthCheckTable + " (_selector, _code) VALUES (1, '" + healthCheckCode + "');"
+    };
 
-    if (! create.ok)
+    for (const auto& statement : statements)
     {
-        writeLog (create.error, "Database.initialize", { create.statement });
-        rollbackTransaction();
-        return false;
-    }
+        const Query query (*this, statement);
 
-    const Query insert (*this, "INSERT INTO " + healthCheckTable + " (_selector, _code) VALUES (1, '"
-                                   + healthCheckCode + "');");
-
-    if (! insert.ok)
-    {
-        writeLog (insert.error, "Database.initialize", { insert.statement });
-        rollbackTransaction();
-        return false;
+        if (! query.ok)
+        {
+            writeLog (query.error, "Database.initialize", { query.statement });
+            rollbackTransaction();
+            return false;
+        }
     }
 
     return commitTransaction();
@@ -276,7 +238,7 @@ bool Database::checkIntegrity()
 
     // On an open connection a failed query is SQLite's to explain (a lock
     // held, a damaged file); the table may well be there.
-    if (! existence.ok && isOpen)
+    if (! existence.ok && isOpen())
     {
         writeLog (existence.error, "Database.checkIntegrity", { existence.statement });
         return false;

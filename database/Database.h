@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "SqliteConnection.h"
 
-struct sqlite3;
+#include <juce_core/juce_core.h>
 
 /** The SQLite row callback, in the form that sqlite3_exec takes. */
 using DatabaseRowCallback = int (*) (void* context, int columnCount, char** values, char** columnNames);
@@ -48,13 +48,7 @@ public:
         juce::String value;
     };
 
-    /** How long a statement waits for another connection's lock before it
-        fails: the product or a second installer holds one only for moments.
-    */
-    static constexpr int busyTimeoutMilliseconds = 5000;
-
     explicit Database (const juce::String& databasePath);
-    ~Database();
 
     Database (const Database&) = delete;
     Database& operator= (const Database&) = delete;
@@ -82,13 +76,11 @@ public:
     /** True when sqlite_master lists a table of that name; false also when the query fails. */
     bool tableExists (const juce::String& table);
 
-    /** SQLite's message and extended code for a failure of the connection
-        (which may be null), or for the result code when the connection has none.
-    */
-    static juce::String describeError (sqlite3* connection, int result);
-
     /** The files SQLite writes beside a database: its journals and shared memory. */
     static juce::Array<juce::File> filesBeside (const juce::File& database);
+
+    /** True while the connection is open. */
+    bool isOpen() const noexcept { return connection.isOpen(); }
 
     /** The query behind tableExists, for callers that must tell a failed query from a missing table. */
     ScalarQuery tableQuery (const juce::String& table);
@@ -99,25 +91,22 @@ public:
     bool initialized = false;
     bool constructed = false;
     juce::String path;
-    sqlite3* handle = nullptr;
-    bool isOpen = false;
+    SqliteConnection connection;
     bool createdNew = false;
     bool inTransaction = false;
     juce::String healthCheckTable { "_health_check" };
     juce::String healthCheckCode { databaseHealthCheckCode };
 
-protected:
-    /** Opens the connection on path (read-write, create) with a busy timeout;
-        a handle that comes back with an error is released at once. Refuses a
-        path that runs through a link in the data tree, and what is no plain
-        file. Sets isOpen; logs why it failed.
+private:
+    /** Opens the connection on path (read-write, create). Refuses a path that
+        runs through a link in the data tree, and what is no plain file; logs
+        why it failed.
     */
     bool openConnection();
 
-    /** Closes the connection when one is open; isOpen becomes false on success. */
-    bool closeConnection();
+    /** The health-check table and its row, in one transaction. */
+    bool createHealthCheck();
 
-private:
     /** Why the file must not be opened: a link on its path or on one of
         SQLite's files beside it, or no plain file. Empty when it may.
     */

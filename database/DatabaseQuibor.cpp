@@ -8,6 +8,8 @@ const char* const DatabaseQuibor::midiTargetParametersTable = "MidiTargetParamet
 const char* const DatabaseQuibor::scalesTable = "Scales";
 const char* const DatabaseQuibor::chordsTable = "Chords";
 
+const char* const DatabaseQuibor::initializeSource = "DatabaseQuibor.initialize";
+
 const char* const DatabaseQuibor::settingsColumns =
     " (Name varchar(50) primary key, Value text null);";
 const char* const DatabaseQuibor::midiTargetDevicesColumns =
@@ -23,97 +25,100 @@ DatabaseQuibor::DatabaseQuibor (const juce::String& databasePath)
 
 bool DatabaseQuibor::initialize()
 {
-    const juce::String source ("DatabaseQuibor.initialize");
-    bool created = false;
-
-    // Every failure rolls the one transaction back, so nothing this call
-    // created is left behind; the entry follows the rollback.
-    auto fail = [this, &source] (const Query& query)
-    {
-        rollbackTransaction();
-        writeLog (query.error, source, { query.statement });
-        return false;
-    };
-
     // On an open connection a failed existence query is no missing table:
     // creating the table and its default rows then would only fail again.
     const auto settingsLookup = tableQuery (settingsTable);
 
-    if (! settingsLookup.ok && isOpen)
+    if (! settingsLookup.ok && isOpen())
     {
-        writeLog (settingsLookup.error, source, { settingsLookup.statement });
+        writeLog (settingsLookup.error, initializeSource, { settingsLookup.statement });
         return false;
     }
+
+    bool created = false;
 
     if (settingsLookup.value.getIntValue() <= 0)
     {
-        if (! beginTransaction())
+        if (! createSettingsTable())
             return false;
-
-        const Query create (*this, juce::String ("create table if not exists ") + settingsTable + settingsColumns);
-
-        if (! create.ok)
-        {
-            // The failure is logged before the rollback can replace the error text.
-            writeLog (create.error, source, { create.statement });
-            rollbackTransaction();
-            return false;
-        }
-
-        const juce::String keys[] = { "db_version", "current_theme", "last_window_bounds",
-                                      "last_window_scalefactor", "max_backups" };
-        juce::StringArray names, values;
-
-        for (const auto& key : keys)
-        {
-            names.add (key);
-            values.add (settingOrDefault (key, {}));
-        }
-
-        names.add ("instant_pattern_save");
-        values.add ("1");
-        names.add ("release_info");
-        values.add ("1.3.0");
-
-        for (int i = 0; i < names.size(); ++i)
-        {
-            const Query insert (*this, juce::String ("insert into ") + settingsTable + " (Name, Value) VALUES ("
-                                           + sqlTextLiteral (names[i]) + ", " + sqlTextLiteral (values[i]) + ");");
-
-            if (! insert.ok)
-                return fail (insert);
-        }
 
         created = true;
     }
 
-    if (! tableExists (midiTargetDevicesTable))
+    for (const auto& table : { std::make_pair (midiTargetDevicesTable, midiTargetDevicesColumns),
+                               std::make_pair (midiTargetParametersTable, midiTargetParametersColumns) })
     {
-        if (! beginTransaction())
+        if (tableExists (table.first))
+            continue;
+
+        if (! createTable (table.first, table.second))
             return false;
-
-        const Query create (*this, juce::String ("create table if not exists ") + midiTargetDevicesTable
-                                       + midiTargetDevicesColumns);
-
-        if (! create.ok)
-            return fail (create);
 
         created = true;
     }
 
-    if (tableExists (midiTargetParametersTable))
-        return created ? commitTransaction() : true;
+    // Everything created here lies in the one transaction that the steps
+    // joined, so a failure at any point has left none of it behind.
+    return created ? commitTransaction() : true;
+}
 
+bool DatabaseQuibor::createSettingsTable()
+{
     if (! beginTransaction())
         return false;
 
-    const Query create (*this, juce::String ("create table if not exists ") + midiTargetParametersTable
-                                   + midiTargetParametersColumns);
+    const Query create (*this, juce::String ("create table if not exists ") + settingsTable + settingsColumns);
 
     if (! create.ok)
-        return fail (create);
+    {
+        // The failure is logged before the rollback can replace the error text.
+        writeLog (create.error, initializeSource, { create.statement });
+        rollbackTransaction();
+        return false;
+    }
 
-    return commitTransaction();
+    for (const auto& row : defaultSettings())
+    {
+        const Query insert (*this, juce::String ("insert into ") + settingsTable + " (Name, Value) VALUES ("
+                                       + sqlTextLiteral (row.first) + ", " + sqlTextLiteral (row.second) + ");");
+
+        if (! insert.ok)
+            return undoInitialize (insert);
+    }
+
+    return true;
+}
+
+bool DatabaseQuibor::createTable (const char* table, const char* columns)
+{
+    if (! beginTransaction())
+        return false;
+
+    const Query create (*this, juce::String ("create table if not exists ") + table + columns);
+
+    if (! create.ok)
+        return undoInitialize (create);
+
+    return true;
+}
+
+bool DatabaseQuibor::undoInitialize (const Query& failed)
+{
+    rollbackTransaction();
+    writeLog (failed.error, initializeSource, { failed.statement });
+    return false;
+}
+
+std::vector<DatabaseQuibor::Setting> DatabaseQuibor::defaultSettings()
+{
+    std::vector<Setting> rows;
+
+    for (const auto* key : { "db_version", "current_theme", "last_window_bounds", "last_window_scalefactor", "max_backups" })
+        rows.emplace_back (key, settingOrDefault (key, {}));
+
+    rows.emplace_back ("instant_pattern_save", "1");
+    rows.emplace_back ("release_info", "1.3.0");
+    return rows;
 }
 
 //==============================================================================

@@ -79,9 +79,39 @@ public:
     static const char* const midiTargetParametersColumns;
 
 private:
+    static const char* const initializeSource;
+    static const char* const setSettingsSource;
+    static const char* const createBackupSource;
+
+    /** The settings table with its default rows, in a transaction left open. */
+    bool createSettingsTable();
+
+    /** One product table, joining the open transaction or opening it. */
+    bool createTable (const char* table, const char* columns);
+
+    /** Rolls back what initialize created and logs the failed statement; false. */
+    bool undoInitialize (const Query& failed);
+
+    /** The rows a new settings table starts with, in order. */
+    static std::vector<Setting> defaultSettings();
+
+    /** Writes each setting inside the open transaction; on a failure rolls it back and logs. */
+    bool writeSettings (const std::vector<Setting>& settings);
+
+    /** Each setting reads back as written; otherwise rolls back and logs. */
+    bool settingsReadBack (const std::vector<Setting>& settings);
+
+    /** The database passed its check, no transaction is open and the folders
+        may be written; each refusal is logged.
+    */
+    bool readyForBackup (const juce::File& backupDirectory);
+
     /** Why no backup may be written into the folder; empty when it may. */
     juce::String backupRefusal (const juce::File& backupDirectory) const;
 
     /** Numbers, writes and records the backup; the caller holds the write lock. */
     bool backupUnderLock (const juce::File& backupDirectory);
+
+    /** Copies the database into the backup file of that name; logs a failure. */
+    bool writeNumberedBackup (const juce::File& target);
 };

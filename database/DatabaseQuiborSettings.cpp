@@ -7,6 +7,7 @@
 #include "environment/LinkGuard.h"
 #include "environment/Log.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFile.h"
 
 #include <sqlite3.h>
 
@@ -100,15 +101,14 @@ namespace
     // Where the last-backup-number file lives: the data folder, "last_backup_no" + ".val".
     const char* const lastBackupNumberFileName = "last_backup_no.val";
 
-    // Files are written beside their targets under these names and then renamed
-    // over them. The names are fixed, so that what a killed run left behind is
-    // found and replaced by the next run; one run at a time writes them, as the
-    // backup holds the database's write lock meanwhile.
+    // The backup is written beside its target under this name and then
+    // renamed over it. The name is fixed, so that what a killed run left
+    // behind is found and replaced by the next run; one run at a time writes
+    // it, as the backup holds the database's write lock meanwhile.
     const char* const backupTemporaryName = ".Quibor_backup.tmp";
-    const char* const numberTemporaryName = ".last_backup_no_temp.val";
 
-    // Earlier versions wrote the number through randomly named files like this,
-    // which a kill left behind for good.
+    // Earlier versions wrote the number through files like these, which a
+    // kill left behind for good.
     const char* const numberTemporaryPattern = ".last_backup_no_temp*.val";
 
     // The number file holds a few digits: reading more is of no use, and a
@@ -155,46 +155,35 @@ namespace
         return juce::String::createStringFromData (block.getData(), static_cast<int> (block.getSize()));
     }
 
-    /** Renames the temporary file over the target. A folder in the target's
-        place stays: some systems' replace would move it away with all it holds.
+    /** A folder in a file's place stays: some systems' replace would move it
+        away with all it holds.
     */
+    bool folderInTheWay (const juce::File& target)
+    {
+        return FileSystem::exists (target) && ! FileSystem::isFile (target);
+    }
+
     bool putInPlace (const juce::File& temporary, const juce::File& target)
     {
-        if (FileSystem::exists (target) && ! FileSystem::isFile (target))
-            return false;
-
-        return temporary.replaceFileIn (target);
+        return ! folderInTheWay (target) && temporary.replaceFileIn (target);
     }
 
-    bool writeFreshFile (const juce::File& file, const juce::String& text)
-    {
-        removeFile (file);
-        juce::FileOutputStream out (file);
-
-        if (! out.openedOk())
-            return false;
-
-        out.writeText (text, false, false, nullptr);
-        out.flush();
-        return out.getStatus().wasOk();
-    }
-
-    /** Writes the text beside the file, reads it back and renames it over the
-        file: on a full disk or a kill the old content stays whole.
+    /** The number file is replaced only by a complete new one: on a full
+        disk or a kill the old number stays whole.
     */
     bool replaceSmallFile (const juce::File& target, const juce::String& text)
     {
-        const auto temporary = target.getSiblingFile (numberTemporaryName);
-        const auto written = writeFreshFile (temporary, text) && readSmallRegularFile (temporary) == text;
+        if (folderInTheWay (target))
+            return false;
 
-        if (written)
-            QUIBOR_FAILPOINT ("during the number file");
+        ReplacementFile replacement (target);
+        juce::MemoryInputStream content (text.toRawUTF8(), text.getNumBytesAsUTF8(), false);
 
-        if (written && putInPlace (temporary, target))
-            return true;
+        if (replacement.write (content).failed())
+            return false;
 
-        removeFile (temporary);
-        return false;
+        QUIBOR_FAILPOINT ("during the number file");
+        return replacement.putInPlace().wasOk();
     }
 
     /** When the file was last written, as finely as the system tells it. */
@@ -263,30 +252,30 @@ namespace
         return (next < 1 || next > std::numeric_limits<std::int32_t>::max()) ? std::int64_t (1) : next;
     }
 
-    /** One SQLite connection of the backup, closed with it. */
-    struct Connection
-    {
-        ~Connection() { sqlite3_close (db); }
-
-        bool open (const juce::String& file, int flags)
-        {
-            const auto result = sqlite3_open_v2 (file.toRawUTF8(), &db, flags, nullptr);
-            sqlite3_busy_timeout (db, Database::busyTimeoutMilliseconds);
-            return result == SQLITE_OK;
-        }
-
-        juce::String error (int result) const
-        {
-            return Database::describeError (db, result);
-        }
-
-        sqlite3* db = nullptr;
-    };
-
     int keepText (void* text, int columns, char** values, char**)
     {
         *static_cast<juce::String*> (text) = columns > 0 && values[0] != nullptr ? juce::String::fromUTF8 (values[0]) : juce::String();
         return 0;
+    }
+
+    /** SQLite's online backup of one connection's database into the other's,
+        in one step; SQLITE_OK when all of it was copied.
+    */
+    int copyAll (const SqliteConnection& source, const SqliteConnection& destination)
+    {
+        auto* backup = sqlite3_backup_init (destination.get(), "main", source.get(), "main");
+
+        if (backup == nullptr)
+        {
+            const auto code = sqlite3_errcode (destination.get());
+            return code != SQLITE_OK ? code : SQLITE_ERROR;
+        }
+
+        // Finishing releases the backup whatever the step did: nothing in
+        // between can leave early.
+        const auto stepped = sqlite3_backup_step (backup, -1);
+        const auto finished = sqlite3_backup_finish (backup);
+        return stepped != SQLITE_DONE ? stepped : finished;
     }
 
     /** Copies what is committed in the database, also what still lies in its
@@ -296,35 +285,33 @@ namespace
     juce::String copyThroughSqlite (const juce::String& databasePath, const juce::File& copy)
     {
         removeWithSidecars (copy);
-        Connection source, destination;
+        SqliteConnection source, destination;
 
-        if (! source.open (databasePath, SQLITE_OPEN_READWRITE))
-            return source.error (SQLITE_CANTOPEN);
+        const auto opened = source.open (databasePath, SQLITE_OPEN_READWRITE);
 
-        if (! destination.open (copy.getFullPathName(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
-            return destination.error (SQLITE_CANTOPEN);
+        if (opened.failed())
+            return opened.getErrorMessage();
 
-        auto* backup = sqlite3_backup_init (destination.db, "main", source.db, "main");
+        const auto created = destination.open (copy.getFullPathName(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 
-        if (backup == nullptr)
-            return destination.error (SQLITE_ERROR);
+        if (created.failed())
+            return created.getErrorMessage();
 
-        const auto stepped = sqlite3_backup_step (backup, -1);
-        const auto finished = sqlite3_backup_finish (backup);
+        const auto copied = copyAll (source, destination);
 
-        if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-            return destination.error (stepped != SQLITE_DONE ? stepped : finished);
+        if (copied != SQLITE_OK)
+            return destination.describeError (copied);
 
         // A copy of a database in WAL mode is marked as one and could only be
         // read with files beside it: a backup stands alone.
         juce::String answer;
-        auto result = sqlite3_exec (destination.db, "pragma journal_mode = delete;", nullptr, nullptr, nullptr);
+        auto result = sqlite3_exec (destination.get(), "pragma journal_mode = delete;", nullptr, nullptr, nullptr);
 
         if (result == SQLITE_OK)
-            result = sqlite3_exec (destination.db, "pragma integrity_check;", keepText, &answer, nullptr);
+            result = sqlite3_exec (destination.get(), "pragma integrity_check;", keepText, &answer, nullptr);
 
         if (result != SQLITE_OK)
-            return destination.error (result);
+            return destination.describeError (result);
 
         return answer == "ok" ? juce::String() : "the copy failed its integrity check: " + answer;
     }
@@ -353,6 +340,9 @@ namespace
 }
 
 //==============================================================================
+const char* const DatabaseQuibor::setSettingsSource = "DatabaseQuibor.setSettings";
+const char* const DatabaseQuibor::createBackupSource = "DatabaseQuibor.createBackup";
+
 juce::String DatabaseQuibor::sqlTextLiteral (const juce::String& text)
 {
     return "'" + text.replace ("'", "''") + "'";
@@ -392,25 +382,41 @@ bool DatabaseQuibor::setSetting (const juce::String& key, const juce::String& va
 
 bool DatabaseQuibor::setSettings (const std::vector<Setting>& settings)
 {
-    const juce::String source ("DatabaseQuibor.setSettings");
-
     if (! beginTransaction())
         return false;
 
+    if (! writeSettings (settings) || ! settingsReadBack (settings))
+        return false;
+
+    if (commitTransaction())
+        return true;
+
+    rollbackTransaction();
+    return false;
+}
+
+bool DatabaseQuibor::writeSettings (const std::vector<Setting>& settings)
+{
     for (const auto& setting : settings)
     {
         if (! setSetting (setting.first, setting.second, *this))
         {
+            // The rollback would replace the text of the failure with its own.
             const auto error = lastError;
             const auto statement = lastQuery;
             rollbackTransaction();
-            writeLog (error, source, { statement });
+            writeLog (error, setSettingsSource, { statement });
             return false;
         }
 
         QUIBOR_FAILPOINT ("inside the transaction");
     }
 
+    return true;
+}
+
+bool DatabaseQuibor::settingsReadBack (const std::vector<Setting>& settings)
+{
     // A trigger can drop a write without failing it: what is committed is
     // what reads back.
     for (const auto& setting : settings)
@@ -420,16 +426,12 @@ bool DatabaseQuibor::setSettings (const std::vector<Setting>& settings)
         if (! stored.ok || stored.value != setting.second)
         {
             rollbackTransaction();
-            writeLog ("the setting did not keep its value: " + setting.first, source, { stored.statement });
+            writeLog ("the setting did not keep its value: " + setting.first, setSettingsSource, { stored.statement });
             return false;
         }
     }
 
-    if (commitTransaction())
-        return true;
-
-    rollbackTransaction();
-    return false;
+    return true;
 }
 
 //==============================================================================
@@ -450,29 +452,8 @@ juce::String DatabaseQuibor::readLastBackupNumber()
 
 bool DatabaseQuibor::createBackup (const juce::File& backupDirectory)
 {
-    const juce::String source ("DatabaseQuibor.createBackup");
-
-    if (! checkIntegrity())
-    {
-        writeLog ("checkIntegrity failed", source);
+    if (! readyForBackup (backupDirectory))
         return false;
-    }
-
-    // Committing or rolling back is the caller's: a backup taken now would
-    // leave the pending writes out, or hold them up behind its lock.
-    if (inTransaction)
-    {
-        writeLog ("transaction still open", source);
-        return false;
-    }
-
-    const auto refusal = backupRefusal (backupDirectory);
-
-    if (refusal.isNotEmpty())
-    {
-        writeLog (refusal, source, { backupDirectory.getFullPathName() });
-        return false;
-    }
 
     // The write lock keeps a second installer out of the numbering and the
     // files written beside their targets until this backup is done; readers,
@@ -483,6 +464,33 @@ bool DatabaseQuibor::createBackup (const juce::File& backupDirectory)
     const auto ok = backupUnderLock (backupDirectory);
     rollbackTransaction();
     return ok;
+}
+
+bool DatabaseQuibor::readyForBackup (const juce::File& backupDirectory)
+{
+    if (! checkIntegrity())
+    {
+        writeLog ("checkIntegrity failed", createBackupSource);
+        return false;
+    }
+
+    // Committing or rolling back is the caller's: a backup taken now would
+    // leave the pending writes out, or hold them up behind its lock.
+    if (inTransaction)
+    {
+        writeLog ("transaction still open", createBackupSource);
+        return false;
+    }
+
+    const auto refusal = backupRefusal (backupDirectory);
+
+    if (refusal.isNotEmpty())
+    {
+        writeLog (refusal, createBackupSource, { backupDirectory.getFullPathName() });
+        return false;
+    }
+
+    return true;
 }
 
 juce::String DatabaseQuibor::backupRefusal (const juce::File& backupDirectory) const
@@ -502,27 +510,31 @@ juce::String DatabaseQuibor::backupRefusal (const juce::File& backupDirectory) c
 
 bool DatabaseQuibor::backupUnderLock (const juce::File& backupDirectory)
 {
-    const juce::String source ("DatabaseQuibor.createBackup");
     const auto numberFile = lastBackupNumberFile();
     removeLeftovers (numberFile, backupDirectory);
 
     const auto next = juce::String (static_cast<juce::int64> (nextBackupNumber (*this, backupDirectory)));
-    const auto target = backupDirectory.getChildFile ("Quibor_" + next + ".bak");
 
-    // The database file itself as the target: the backup counts as done.
-    if (target != juce::File::getCurrentWorkingDirectory().getChildFile (path))
-    {
-        const auto error = writeBackup (path, target);
-
-        if (error.isNotEmpty())
-        {
-            writeLog (error, source, { target.getFullPathName() });
-            return false;
-        }
-    }
+    if (! writeNumberedBackup (backupDirectory.getChildFile ("Quibor_" + next + ".bak")))
+        return false;
 
     if (numberFile != juce::File() && ! replaceSmallFile (numberFile, next))
-        writeLog ("could not record the backup number", source, { numberFile.getFullPathName() });
+        writeLog ("could not record the backup number", createBackupSource, { numberFile.getFullPathName() });
 
     return true;
+}
+
+bool DatabaseQuibor::writeNumberedBackup (const juce::File& target)
+{
+    // The database file itself as the target: the backup counts as done.
+    if (target == juce::File::getCurrentWorkingDirectory().getChildFile (path))
+        return true;
+
+    const auto error = writeBackup (path, target);
+
+    if (error.isEmpty())
+        return true;
+
+    writeLog (error, createBackupSource, { target.getFullPathName() });
+    return false;
 }

@@ -1,9 +1,9 @@
 #include "FileInstallation.h"
 
-#include "ReplacementFile.h"
 #include "app/Failpoint.h"
 #include "app/string_exception.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
 
 namespace
@@ -70,16 +70,18 @@ namespace
         return FileSystem::isFolder (file) && ! FileSystem::isLink (file);
     }
 
+    void throwIfFailed (const juce::Result& result)
+    {
+        if (result.failed())
+            throw string_exception (result.getErrorMessage());
+    }
+
     void replaceWith (const juce::File& file, juce::InputStream& content)
     {
         ReplacementFile replacement (file);
-        replacement.write (content);
+        throwIfFailed (replacement.write (content));
         QUIBOR_FAILPOINT ("before a file is put in place");
-
-        const auto moved = replacement.putInPlace();
-
-        if (moved.failed())
-            throw string_exception (moved.getErrorMessage());
+        throwIfFailed (replacement.putInPlace());
     }
 
     void replaceFromArchive (const juce::File& file, const char* archive, int archiveSize)

@@ -27,7 +27,7 @@ namespace
 
         DatabaseQuibor database (Environment::databaseFile.getFullPathName());
 
-        if (! database.isOpen)
+        if (! database.isOpen())
             return {};
 
         // A relative path would name a folder under whatever the working folder is then.

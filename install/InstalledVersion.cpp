@@ -1,8 +1,8 @@
 #include "InstalledVersion.h"
-#include "ReplacementFile.h"
 
 #include "environment/Log.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFile.h"
 
 namespace
 {
@@ -88,26 +88,17 @@ bool InstalledVersion::write (const juce::File& dataFolder, const VersionInfo& v
 {
     const auto file = recordFile (dataFolder);
     const auto text = toRecordText (version) + "\n";
-    juce::String failure;
 
-    try
-    {
-        ReplacementFile replacement (file);
-        juce::MemoryInputStream content (text.toRawUTF8(), text.getNumBytesAsUTF8(), false);
-        replacement.write (content);
+    ReplacementFile replacement (file);
+    juce::MemoryInputStream content (text.toRawUTF8(), text.getNumBytesAsUTF8(), false);
+    auto result = replacement.write (content);
 
-        const auto placed = replacement.putInPlace();
+    if (result.wasOk())
+        result = replacement.putInPlace();
 
-        if (placed.wasOk())
-            return true;
+    if (result.wasOk())
+        return true;
 
-        failure = placed.getErrorMessage();
-    }
-    catch (const std::exception& e)
-    {
-        failure = juce::String::fromUTF8 (e.what());
-    }
-
-    writeLog ("The installed version could not be recorded", logSource, { file.getFullPathName(), failure });
+    writeLog ("The installed version could not be recorded", logSource, { file.getFullPathName(), result.getErrorMessage() });
     return false;
 }

@@ -114,7 +114,7 @@ TEST_F (ProductDatabase, ACompleteSchemaRunsOnlyTheThreeExistenceQueries)
 
     DatabaseQuibor db (dbFile.getFullPathName());
     int statements = 0;
-    sqlite3_trace_v2 (db.handle, SQLITE_TRACE_STMT, countStatements, &statements);
+    sqlite3_trace_v2 (db.connection.get(), SQLITE_TRACE_STMT, countStatements, &statements);
 
     EXPECT_TRUE (db.initialize());
     EXPECT_EQ (statements, 3);
@@ -196,7 +196,7 @@ TEST_F (ProductDatabase, AFailedOpenMakesInitializeFailThroughTheTransaction)
     ASSERT_TRUE (folder.createDirectory().wasOk());
 
     DatabaseQuibor db (folder.getFullPathName());
-    EXPECT_FALSE (db.isOpen);
+    EXPECT_FALSE (db.isOpen());
     ASSERT_TRUE (logFile.deleteFile());
     EXPECT_FALSE (db.initialize());
 

@@ -54,7 +54,7 @@ TEST_F (DatabaseWrapper, ANewFileGetsTheHealthCheckTableWithItsOneRow)
     {
         Database db (dbFile.getFullPathName());
 
-        EXPECT_TRUE (db.isOpen);
+        EXPECT_TRUE (db.isOpen());
         EXPECT_TRUE (db.createdNew);
         EXPECT_TRUE (db.initialized);
         EXPECT_TRUE (db.constructed);
@@ -81,7 +81,7 @@ TEST_F (DatabaseWrapper, ASecondObjectOnTheSameFileChangesNothing)
 
     Database second (dbFile.getFullPathName());
 
-    EXPECT_TRUE (second.isOpen);
+    EXPECT_TRUE (second.isOpen());
     EXPECT_FALSE (second.createdNew);
     EXPECT_TRUE (second.initialized);
     EXPECT_EQ (readBytes (dbFile), before);
@@ -107,7 +107,7 @@ TEST_F (DatabaseWrapper, AFailedOpenIsLoggedAndLeavesAnObjectThatFailsEveryState
 
     Database db (folder.getFullPathName());
 
-    EXPECT_FALSE (db.isOpen);
+    EXPECT_FALSE (db.isOpen());
     EXPECT_FALSE (db.createdNew);
     EXPECT_FALSE (db.initialized);
     EXPECT_TRUE (db.constructed);
@@ -207,7 +207,7 @@ TEST_F (DatabaseWrapper, AFailureCreatingTheHealthCheckTableLogsAndLeavesNothing
 
     Database db (dbFile.getFullPathName());
 
-    EXPECT_TRUE (db.isOpen);
+    EXPECT_TRUE (db.isOpen());
     EXPECT_FALSE (db.initialized);
     EXPECT_FALSE (db.inTransaction);
     EXPECT_EQ (logLines(), (std::vector<std::string> {
@@ -235,7 +235,7 @@ TEST_F (DatabaseWrapper, TransactionsDoNotNestAndRunNothingWhenThereIsNothingToD
 {
     Database db (dbFile.getFullPathName());
     int statements = 0;
-    sqlite3_trace_v2 (db.handle, SQLITE_TRACE_STMT,
+    sqlite3_trace_v2 (db.connection.get(), SQLITE_TRACE_STMT,
                       [] (unsigned, void* counter, void*, void*) { ++*static_cast<int*> (counter); return 0; },
                       &statements);
 
@@ -416,7 +416,7 @@ TEST_F (DatabaseWrapper, ANonAsciiPathIsHandedToSqliteAsUtf8)
 
     {
         Database db (file.getFullPathName());
-        EXPECT_TRUE (db.isOpen);
+        EXPECT_TRUE (db.isOpen());
         EXPECT_TRUE (db.checkIntegrity());
     }
 

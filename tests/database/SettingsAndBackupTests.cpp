@@ -206,7 +206,7 @@ TEST_F (Settings, TwoWritesInOneTransactionAsTheInstallationRunMakesThem)
 
     {
         DatabaseQuibor reader (dbFile.getFullPathName());
-        ASSERT_TRUE (reader.isOpen);
+        ASSERT_TRUE (reader.isOpen());
         EXPECT_EQ (DatabaseQuibor::getSetting ("install_path_max", reader), "C:\\Users\\O'Neil\\Max MIDI Effect");
     }
 }
@@ -258,7 +258,7 @@ TEST_F (Backups, TheFirstBackupIsNumberOne)
     DatabaseQuibor db (dbFile.getFullPathName());
     EXPECT_TRUE (db.createBackup (backupDir));
 
-    EXPECT_TRUE (db.isOpen);
+    EXPECT_TRUE (db.isOpen());
     EXPECT_EQ (backupNames(), std::vector<std::string> { "Quibor_1.bak" });
     EXPECT_EQ (readBytes (numberFile()), "1");
     EXPECT_EQ (sqlitecheck::content (backup (1)), sqlitecheck::content (dbFile));
@@ -433,7 +433,7 @@ TEST_F (Backups, AMissingBackupFolderFailsReopensAndLeavesTheNumber)
     DatabaseQuibor db (dbFile.getFullPathName());
     EXPECT_FALSE (db.createBackup (backupDir));
 
-    EXPECT_TRUE (db.isOpen);
+    EXPECT_TRUE (db.isOpen());
     EXPECT_FALSE (backupDir.exists());
     EXPECT_EQ (readBytes (numberFile()), "4");
     EXPECT_EQ (logLines(), (std::vector<std::string> {
@@ -455,7 +455,7 @@ TEST_F (Backups, AnEmptyBackupFolderNeverWritesAtTheRoot)
 
     DatabaseQuibor db (dbFile.getFullPathName());
     EXPECT_FALSE (db.createBackup (juce::File()));
-    EXPECT_TRUE (db.isOpen);
+    EXPECT_TRUE (db.isOpen());
     EXPECT_FALSE (juce::File ("/Quibor_1.bak").exists());
     EXPECT_FALSE (numberFile().exists());
 }
@@ -469,7 +469,7 @@ TEST_F (Backups, AFailedIntegrityCheckCopiesNothingAndLogsBothEntries)
     DatabaseQuibor db (dbFile.getFullPathName());
     EXPECT_FALSE (db.createBackup (backupDir));
 
-    EXPECT_TRUE (db.isOpen);
+    EXPECT_TRUE (db.isOpen());
     EXPECT_TRUE (backupNames().empty());
     EXPECT_FALSE (numberFile().exists());
     EXPECT_EQ (readBytes (dbFile), before);
@@ -500,7 +500,7 @@ TEST_F (Backups, ADatabaseWhoseOpenFailedIsNotBackedUpAndStaysClosed)
 
     DatabaseQuibor db (folder.getFullPathName());
     EXPECT_FALSE (db.createBackup (backupDir));
-    EXPECT_FALSE (db.isOpen);
+    EXPECT_FALSE (db.isOpen());
     EXPECT_TRUE (backupNames().empty());
     EXPECT_EQ (logLines().back(), "checkIntegrity failed (DatabaseQuibor.createBackup)");
 }
@@ -515,7 +515,7 @@ TEST_F (Backups, ABackupInsideAnOpenTransactionIsRefusedAndLosesNothing)
 
     // Closing the connection here would roll the pending write back behind the caller's back.
     EXPECT_FALSE (db.createBackup (backupDir));
-    EXPECT_TRUE (db.isOpen);
+    EXPECT_TRUE (db.isOpen());
     EXPECT_TRUE (db.inTransaction);
     EXPECT_TRUE (backupNames().empty());
     EXPECT_FALSE (numberFile().exists());

@@ -211,7 +211,8 @@ namespace
         std::vector<std::string> names;
 
         for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
-            if (entry.getFile().getFileName().startsWith (".") || entry.getFile().getFileName().contains ("-journal"))
+            if (entry.getFile().getFileName().startsWith (".") || entry.getFile().getFileName().contains ("-journal")
+                || entry.getFile().getFileName().contains (".quibor-new-"))
                 names.push_back (entry.getFile().getFileName().toStdString());
 
         return names;

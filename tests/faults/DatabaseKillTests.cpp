@@ -9,7 +9,7 @@ namespace
     struct KillCase
     {
         const char* failpoint;
-        const char* leftover; // what the killed run wrote beside its target, under the data root
+        const char* leftover; // what the killed run wrote beside its target: a pattern under the data root
         const char* number;   // the number file after the next run
     };
 
@@ -24,15 +24,19 @@ namespace
 TEST_P (KilledWhileWritingBeside, TheNextRunRemovesWhatWasLeftAndCountsOn)
 {
     const auto& c = GetParam();
-    const auto leftover = userRoot().getChildFile (c.leftover);
+    const auto pattern = userRoot().getChildFile (c.leftover);
+    const auto leftovers = [&pattern]
+    {
+        return pattern.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, pattern.getFileName()).size();
+    };
     ASSERT_EQ (runHelper ({ "install", "none" }), 0);
 
     ASSERT_EQ (runHelper ({ "install", c.failpoint }), failpointExitCode);
-    EXPECT_TRUE (leftover.existsAsFile());
+    EXPECT_EQ (leftovers(), 1);
     EXPECT_EQ (readBytes (numberFile()), "1");
 
     ASSERT_EQ (runHelper ({ "install", "none" }), 0);
-    EXPECT_FALSE (leftover.exists());
+    EXPECT_EQ (leftovers(), 0);
     EXPECT_EQ (readBytes (numberFile()), c.number);
     EXPECT_TRUE (sqlitecheck::integrityOk (database()));
     expectBackupsSound();
@@ -41,7 +45,7 @@ TEST_P (KilledWhileWritingBeside, TheNextRunRemovesWhatWasLeftAndCountsOn)
 INSTANTIATE_TEST_SUITE_P (Faults, KilledWhileWritingBeside,
                           testing::ValuesIn (std::vector<KillCase> {
                               { "during the backup", "data/backup/.Quibor_backup.tmp", "2" },
-                              { "during the number file", "data/.last_backup_no_temp.val", "2" } }),
+                              { "during the number file", "data/last_backup_no.val.quibor-new-*", "2" } }),
                           [] (const auto& info)
                           {
                               return juce::String (info.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyz").toStdString();

@@ -5,10 +5,14 @@
 //   quibor_fault_helper install <failpoint> [<how many times it is passed first>]
 //   quibor_fault_helper quit <failpoint>
 //   quibor_fault_helper database <vst3 folder> <Max folder> <rounds>
+//   quibor_fault_helper installs <vst3 folder> <Max folder> <rounds>
 //
 // "install" ends the process abruptly at the failpoint; "quit" asks the
 // application to quit there, as the window's close button does, and ends
-// with quitHonouredExitCode if it agreed.
+// with quitHonouredExitCode if it agreed. "installs" runs whole
+// installations into the folders and ends with 0 when each put the files in
+// place and recorded the paths, 1 when the files failed (the reason on the
+// standard error), notRecordedExitCode when the paths were not recorded.
 
 #include "FaultHelper.h"
 #include "app/InstallSettings.h"
@@ -19,6 +23,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <iostream>
 
 namespace
 {
@@ -43,6 +48,28 @@ namespace
             return 1;
 
         updateDatabase (settings);
+        return 0;
+    }
+
+    int installInto (const juce::String& vst3Path, const juce::String& maxPath, int rounds)
+    {
+        InstallSettings settings;
+        initDefaults (settings);
+        settings.vst3Path = vst3Path;
+        settings.maxPath = maxPath;
+
+        for (int i = 0; i < rounds; ++i)
+        {
+            if (! runInstallation (settings))
+            {
+                std::cerr << settings.errorMessage << std::endl;
+                return 1;
+            }
+
+            if (! updateDatabase (settings))
+                return notRecordedExitCode;
+        }
+
         return 0;
     }
 
@@ -93,6 +120,9 @@ int main (int argc, char** argv)
 
     if (args.size() == 4 && args[0] == "database")
         return recordPaths (args[1], args[2], args[3].getIntValue());
+
+    if (args.size() == 4 && args[0] == "installs")
+        return installInto (args[1], args[2], args[3].getIntValue());
 
     return 2;
 }

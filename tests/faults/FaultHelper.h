@@ -8,6 +8,9 @@ constexpr int failpointExitCode = 86;
 /** The exit code of a helper whose application agreed to quit at the failpoint. */
 constexpr int quitHonouredExitCode = 87;
 
+/** The exit code of a helper whose installations could not record the install paths. */
+constexpr int notRecordedExitCode = 88;
+
 /** Starts the helper program with the arguments (see FaultHelper.cpp). */
 std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& arguments);
 

@@ -147,8 +147,8 @@ TEST_F (FaultRun, TwoInstallersWritingTheFilesAtOnceLeaveEachFileWhole)
     ASSERT_TRUE (one->waitForProcessToFinish (60000));
     ASSERT_TRUE (other->waitForProcessToFinish (60000));
 
-    // One may report that the other took its half-written file away; neither
-    // may leave a file cut short or made of both.
+    // Whatever either reports, neither may leave a file cut short or made of
+    // both (that they take turns and both succeed is TwoInstallersAtOnce's).
     EXPECT_LE (one->getExitCode(), 1u);
     EXPECT_LE (other->getExitCode(), 1u);
     EXPECT_TRUE (one->getExitCode() == 0 || other->getExitCode() == 0);

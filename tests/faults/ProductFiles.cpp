@@ -1,6 +1,6 @@
 #include "ProductFiles.h"
 
-#include "install/ReplacementFile.h"
+#include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
 #include "support/Sandbox.h"
 

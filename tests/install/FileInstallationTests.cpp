@@ -2,7 +2,7 @@
 
 #include "app/string_exception.h"
 #include "install/FileInstallation.h"
-#include "install/ReplacementFile.h"
+#include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
 #include "support/Sandbox.h"
 

@@ -17,11 +17,11 @@ public:
     ~ReplacementFile();
 
     /** Writes all of the content into a fresh temporary file and flushes it
-        to the disk. Throws string_exception: "Failed to open", or "Failed to
-        write" followed by the system's reason on a further line when it
-        gives one (a full disk).
+        to the disk. Fails with "Failed to open", or with "Failed to write"
+        followed by the system's reason on a further line when it gives one
+        (a full disk).
     */
-    void write (juce::InputStream& content);
+    juce::Result write (juce::InputStream& content);
 
     /** Moves the written file over the target; the system's message on failure. */
     juce::Result putInPlace();

@@ -1,38 +1,39 @@
 #include "ReplacementFile.h"
 
-#include "app/string_exception.h"
-#include "platform/FileSystem.h"
+#include "FileSystem.h"
 
 namespace
 {
     const juce::String temporaryMark (".quibor-new-");
     constexpr int chunkSize = 65536;
 
-    juce::String failedToWrite (const juce::Result& status)
+    juce::Result failedToWrite (const juce::Result& status)
     {
         const auto reason = status.getErrorMessage().trim();
-        return reason.isEmpty() ? juce::String ("Failed to write") : "Failed to write\n" + reason;
+        return juce::Result::fail (reason.isEmpty() ? juce::String ("Failed to write") : "Failed to write\n" + reason);
     }
 
     // A short write leaves no reason in the stream's status; writing the rest
     // asks the system again, and then it tells why (a full disk).
-    void writeAll (juce::FileOutputStream& out, const char* data, size_t size)
+    juce::Result writeAll (juce::FileOutputStream& out, const char* data, size_t size)
     {
         while (size > 0)
         {
             const auto before = out.getPosition();
 
             if (out.write (data, size))
-                return;
+                return juce::Result::ok();
 
             const auto taken = (size_t) (out.getPosition() - before);
 
             if (taken == 0 || out.getStatus().failed())
-                throw string_exception (failedToWrite (out.getStatus()));
+                return failedToWrite (out.getStatus());
 
             data += taken;
             size -= taken;
         }
+
+        return juce::Result::ok();
     }
 
     juce::File freshTemporaryFor (const juce::File& target)
@@ -75,26 +76,31 @@ void ReplacementFile::removeLeftovers() const
         if (isTemporaryFileOf (entry.getFile(), target))
             leftovers.add (entry.getFile());
 
-    // Another installer's file that is still being written may go too; that
-    // installer then reports a failure, and the target stays whole either way.
+    // Installers of this product take turns (their cross-process lock); one
+    // without it could lose a file it is still writing here, and would then
+    // report a failure: the target stays whole either way.
     for (const auto& leftover : leftovers)
         FileSystem::deleteFile (leftover);
 }
 
-void ReplacementFile::write (juce::InputStream& content)
+juce::Result ReplacementFile::write (juce::InputStream& content)
 {
     auto out = std::make_unique<juce::FileOutputStream> (temporary, 0);
 
     // Always a fresh file, never the end of one that is there already.
     if (out->failedToOpen() || ! out->setPosition (0) || out->truncate().failed())
-        throw string_exception ("Failed to open");
+        return juce::Result::fail ("Failed to open");
 
     juce::HeapBlock<char> chunk (chunkSize);
     juce::int64 written = 0;
 
     for (auto got = content.read (chunk, chunkSize); got > 0; got = content.read (chunk, chunkSize))
     {
-        writeAll (*out, chunk, (size_t) got);
+        const auto wrote = writeAll (*out, chunk, (size_t) got);
+
+        if (wrote.failed())
+            return wrote;
+
         written += got;
     }
 
@@ -102,14 +108,13 @@ void ReplacementFile::write (juce::InputStream& content)
     const auto expected = content.getTotalLength();
 
     if (expected >= 0 && written != expected)
-        throw string_exception ("Failed to write");
+        return juce::Result::fail ("Failed to write");
 
     out->flush();
     const auto status = out->getStatus();
     out.reset();
 
-    if (status.failed())
-        throw string_exception (failedToWrite (status));
+    return status.failed() ? failedToWrite (status) : juce::Result::ok();
 }
 
 juce::Result ReplacementFile::putInPlace()

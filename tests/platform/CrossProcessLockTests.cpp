@@ -1,0 +1,71 @@
+#include "platform/CrossProcessLock.h"
+#include "support/Sandbox.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+    /** Each test takes a lock of its own name, so that nothing else running
+        on the machine (other test processes among them) shares it.
+    */
+    class CrossProcessLockTest : public Sandbox
+    {
+    protected:
+        const juce::String name { "QuiborTests.Lock." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) };
+
+        /** Whether another thread gets the lock within the time; Windows
+            lets the thread that holds it in again, so the rival has a thread of its own.
+        */
+        static bool rivalGets (const juce::String& lockName, int timeoutMilliseconds, double* waitedMilliseconds = nullptr)
+        {
+            std::atomic<bool> got { false };
+            std::thread rival ([&]
+            {
+                const auto start = juce::Time::getMillisecondCounterHiRes();
+                const CrossProcessLock lock (lockName, timeoutMilliseconds);
+                got = lock.isHeld();
+
+                if (waitedMilliseconds != nullptr)
+                    *waitedMilliseconds = juce::Time::getMillisecondCounterHiRes() - start;
+            });
+            rival.join();
+            return got;
+        }
+    };
+}
+
+TEST_F (CrossProcessLockTest, WhileHeldARivalWaitsItsTimeAndGoesWithout)
+{
+    const CrossProcessLock held (name, 0);
+    ASSERT_TRUE (held.isHeld());
+
+    double waited = 0;
+    EXPECT_FALSE (rivalGets (name, 300, &waited));
+    // A busy machine only makes the wait longer; it never ends early.
+    EXPECT_GE (waited, 250.0);
+}
+
+TEST_F (CrossProcessLockTest, ARivalWaitingGetsItOnceItIsReleased)
+{
+    auto held = std::make_unique<CrossProcessLock> (name, 0);
+    ASSERT_TRUE (held->isHeld());
+
+    std::atomic<bool> got { false };
+    std::thread rival ([&] { got = CrossProcessLock (name, 20000).isHeld(); });
+    held.reset();
+    rival.join();
+
+    EXPECT_TRUE (got);
+}
+
+TEST_F (CrossProcessLockTest, ReleasedOrOfAnotherNameItIsFree)
+{
+    {
+        const CrossProcessLock first (name, 0);
+        ASSERT_TRUE (first.isHeld());
+        EXPECT_TRUE (rivalGets (name + ".other", 0));
+    }
+
+    EXPECT_TRUE (rivalGets (name, 0));
+}
