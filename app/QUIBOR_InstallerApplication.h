@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../platform/RepaintPump.h"
+#include "platform/RepaintPump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "FileInstallation.h"
 
 #include "ReplacementFile.h"
-#include "app/Failpoint.h"
-#include "app/string_exception.h"
+#include "string_exception.h"
+#include "database/Failpoint.h"
 #include "platform/FileSystem.h"
 #include "resources/BinaryData.h"
 

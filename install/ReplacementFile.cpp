@@ -1,6 +1,6 @@
 #include "ReplacementFile.h"
 
-#include "app/string_exception.h"
+#include "string_exception.h"
 #include "platform/FileSystem.h"
 
 namespace

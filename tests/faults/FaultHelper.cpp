@@ -11,10 +11,11 @@
 // with quitHonouredExitCode if it agreed.
 
 #include "FaultHelper.h"
-#include "app/InstallSettings.h"
-#include "app/InstallationRun.h"
+#include "app/InstallingScope.h"
 #include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
+#include "install/InstallSettings.h"
+#include "install/InstallationRun.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,11 +40,7 @@ namespace
         InstallSettings settings;
         initDefaults (settings);
 
-        if (! runInstallation (settings))
-            return 1;
-
-        updateDatabase (settings);
-        return 0;
+        return runInstallation (settings, InstallingScope::around) ? 0 : 1;
     }
 
     int recordPaths (const juce::String& vst3Path, const juce::String& maxPath, int rounds)

@@ -1,8 +1,8 @@
 #include "FileSizeLimit.h"
 
-#include "app/string_exception.h"
 #include "install/FileInstallation.h"
 #include "install/ReplacementFile.h"
+#include "install/string_exception.h"
 #include "resources/BinaryData.h"
 #include "support/Sandbox.h"
 

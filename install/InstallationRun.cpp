@@ -1,17 +1,13 @@
 #include "InstallationRun.h"
 
-#include "Failpoint.h"
-#include "InstallingFlag.h"
+#include "FileInstallation.h"
+#include "InstallLocations.h"
+#include "InstalledVersion.h"
 #include "database/DatabaseQuibor.h"
+#include "database/Failpoint.h"
 #include "environment/Environment.h"
 #include "environment/Log.h"
-#include "install/FileInstallation.h"
-#include "install/InstallLocations.h"
-#include "install/InstalledVersion.h"
 #include "platform/PathComparison.h"
-#include "platform/WaitingInput.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 juce::CriticalSection databaseLock;
 
@@ -31,24 +27,6 @@ namespace
         return {};
     }
 
-    /** Blocks quitting and shows the wait cursor for as long as it lives. */
-    struct InstallingScope
-    {
-        InstallingScope()
-        {
-            isInstalling = true;
-            juce::MouseCursor::showWaitCursor();
-        }
-
-        ~InstallingScope()
-        {
-            juce::MouseCursor::hideWaitCursor();
-            isInstalling = false;
-        }
-
-        JUCE_DECLARE_NON_COPYABLE (InstallingScope)
-    };
-
     bool installProductFiles (InstallSettings& settings)
     {
         try
@@ -66,16 +44,35 @@ namespace
         return true;
     }
 
-    bool writeProductFiles (InstallSettings& settings)
+    bool writeProductFiles (InstallSettings& settings, const AroundFileStage& aroundFileStage)
     {
-        const InstallingScope installing;
-        const auto written = installProductFiles (settings);
+        auto written = false;
+        const auto fileStage = [&settings, &written] { written = installProductFiles (settings); };
 
-        // Clicks, keys and the window's close request that came while the
-        // thread was busy are handled now, while they are still refused, so
-        // that none acts later on a screen the user never saw.
-        WaitingInput::dispatch();
+        if (aroundFileStage)
+            aroundFileStage (fileStage);
+        else
+            fileStage();
+
         return written;
+    }
+
+    bool placeProductFiles (InstallSettings& settings, const AroundFileStage& aroundFileStage)
+    {
+        const auto failure = validationFailure (settings);
+
+        if (failure.isNotEmpty())
+        {
+            settings.errorMessage = failure;
+            return false;
+        }
+
+        if (! writeProductFiles (settings, aroundFileStage))
+            return false;
+
+        // The files are in place whatever becomes of the record; a failed write is logged.
+        InstalledVersion::write (juce::File (settings.dataPath), settings.newVersion);
+        return true;
     }
 
     // Written wherever the log can still go: the product files are in place all the same.
@@ -98,22 +95,14 @@ namespace
     }
 }
 
-bool runInstallation (InstallSettings& settings)
+bool runInstallation (InstallSettings& settings, const AroundFileStage& aroundFileStage)
 {
-    const auto failure = validationFailure (settings);
+    settings.installSucceeded = placeProductFiles (settings, aroundFileStage);
 
-    if (failure.isNotEmpty())
-    {
-        settings.errorMessage = failure;
-        return false;
-    }
+    if (settings.installSucceeded)
+        updateDatabase (settings);
 
-    if (! writeProductFiles (settings))
-        return false;
-
-    // The files are in place whatever becomes of the record; a failed write is logged.
-    InstalledVersion::write (juce::File (settings.dataPath), settings.newVersion);
-    return true;
+    return settings.installSucceeded;
 }
 
 void updateDatabase (InstallSettings& settings)
