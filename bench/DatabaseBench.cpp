@@ -1,9 +1,9 @@
 #include "Benchmarks.h"
 
 #include "Harness.h"
+#include "install/InstallationRun.h"
 #include "environment/Environment.h"
 #include "install/InstallLocations.h"
-#include "install/InstallationRun.h"
 
 #include <sqlite3.h>
 
