@@ -1,15 +1,16 @@
 #include "MainComponent.h"
 
-#include "InstallationRun.h"
-#include "InstallingFlag.h"
+#include "InstallingScope.h"
 #include "install/InstallLocations.h"
+#include "install/InstallationRun.h"
+#include "platform/YesNoQuestion.h"
 #include "resources/BinaryData.h"
+#include "ui/InstallingFlag.h"
 #include "ui/LookAndFeelBase.h"
 #include "ui/Theme.h"
 #include "ui/UIButton.h"
 #include "ui/UITabContainer.h"
 #include "ui/UITabEULA.h"
-#include "platform/YesNoQuestion.h"
 #include "ui/UITabFinish.h"
 #include "ui/UITabOptions.h"
 
@@ -244,10 +245,7 @@ void MainComponent::goForward()
 
     if (page != nullptr && page->isValid() && page->isInstallPage && everyPageIsValid())
     {
-        settings.installSucceeded = runInstallation (settings);
-
-        if (settings.installSucceeded)
-            updateDatabase (settings);
+        runInstallation (settings, InstallingScope::around);
 
         // Whoever started the installer, a script included, learns the outcome.
         if (auto* application = juce::JUCEApplicationBase::getInstance())

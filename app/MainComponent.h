@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InstallSettings.h"
+#include "install/InstallSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

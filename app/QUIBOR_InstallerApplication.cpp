@@ -1,10 +1,9 @@
 #include "QUIBOR_InstallerApplication.h"
 
-#include "InstallingFlag.h"
 #include "MainComponent.h"
 #include "ProductVersion.h"
-
-#include "../platform/NativeWindow.h"
+#include "platform/NativeWindow.h"
+#include "ui/InstallingFlag.h"
 
 QUIBOR_InstallerApplication::~QUIBOR_InstallerApplication()
 {

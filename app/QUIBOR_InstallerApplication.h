@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../platform/QueuedEventPump.h"
-#include "../platform/RepaintPump.h"
+#include "platform/QueuedEventPump.h"
+#include "platform/RepaintPump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "Benchmarks.h"
 
 #include "Harness.h"
-#include "app/InstallationRun.h"
+#include "install/InstallationRun.h"
 #include "environment/Environment.h"
 #include "install/InstallLocations.h"
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-/** The product's settings database: a Database with the
-    product schema, its default rows, the settings keys with their fallbacks,
-    and the rotating file backup.
+/** The settings database that Quibor itself reads: its schema and default
+    rows, the settings with their fallbacks, and the numbered backups taken
+    before each change.
 */
 class DatabaseQuibor : public Database
 {

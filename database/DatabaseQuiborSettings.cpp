@@ -2,7 +2,7 @@
 
 #include "DatabaseQuibor.h"
 
-#include "app/Failpoint.h"
+#include "Failpoint.h"
 #include "environment/Environment.h"
 #include "environment/LinkGuard.h"
 #include "environment/Log.h"

@@ -1,7 +1,7 @@
 #include "Environment.h"
 
-#include "../platform/FileSystem.h"
-#include "../platform/KnownFolders.h"
+#include "platform/FileSystem.h"
+#include "platform/KnownFolders.h"
 
 juce::String Environment::makerName;
 juce::String Environment::productName;

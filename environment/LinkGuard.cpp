@@ -2,7 +2,7 @@
 
 #include "Environment.h"
 
-#include "../platform/FileSystem.h"
+#include "platform/FileSystem.h"
 
 juce::File LinkGuard::firstLinkOn (const juce::File& path)
 {

@@ -1,7 +1,7 @@
 #include "FileInstallation.h"
 
-#include "app/Failpoint.h"
-#include "app/string_exception.h"
+#include "string_exception.h"
+#include "database/Failpoint.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"

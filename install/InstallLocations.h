@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/InstallSettings.h"
+#include "InstallSettings.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "ReplacementFile.h"
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "UITabFinish.h"
 
 #include "Theme.h"
-#include "app/InstallSettings.h"
+#include "install/InstallSettings.h"
 
 UITabFinish::UITabFinish (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse,
                           const juce::String& title, const juce::String& description)

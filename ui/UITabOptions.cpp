@@ -1,10 +1,10 @@
 #include "UITabOptions.h"
 
+#include "InstallingFlag.h"
 #include "Theme.h"
-#include "platform/YesNoQuestion.h"
-#include "app/InstallSettings.h"
-#include "app/InstallingFlag.h"
 #include "install/InstallLocations.h"
+#include "install/InstallSettings.h"
+#include "platform/YesNoQuestion.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "app/InstallingFlag.h"
 #include "app/QUIBOR_InstallerApplication.h"
 #include "support/Sandbox.h"
+#include "ui/InstallingFlag.h"
 #include "ProductVersion.h"
 
 namespace

@@ -1,11 +1,12 @@
-#include "app/InstallSettings.h"
-#include "app/InstallationRun.h"
-#include "app/InstallingFlag.h"
+#include "app/InstallingScope.h"
+#include "database/DatabaseTestSupport.h"
 #include "environment/Environment.h"
 #include "install/InstallLocations.h"
+#include "install/InstallSettings.h"
+#include "install/InstallationRun.h"
 #include "platform/KnownFolders.h"
 #include "support/Sandbox.h"
-#include "database/DatabaseTestSupport.h"
+#include "ui/InstallingFlag.h"
 
 
 namespace
@@ -24,12 +25,7 @@ namespace
         /** What the main component does when Install is pressed. */
         bool install()
         {
-            settings.installSucceeded = runInstallation (settings);
-
-            if (settings.installSucceeded)
-                updateDatabase (settings);
-
-            return settings.installSucceeded;
+            return runInstallation (settings, InstallingScope::around);
         }
 
         juce::File userRoot() const    { return Environment::userDataLocation(); }
@@ -120,7 +116,7 @@ TEST_F (InstallationRun, ValidationFailuresChangeNothingOnDisk)
         c.spoil (spoilt);
         const auto before = contentsOf (root);
 
-        EXPECT_FALSE (runInstallation (spoilt));
+        EXPECT_FALSE (runInstallation (spoilt, InstallingScope::around));
         EXPECT_EQ (spoilt.errorMessage, c.expectedPrefix + spoilt.*c.shownPath);
         EXPECT_FALSE (isInstalling);
         EXPECT_TRUE (contentsOf (root) == before);
@@ -133,7 +129,7 @@ TEST_F (InstallationRun, TheDataPathInOtherLetterCasePassesOnlyWhereTheSystemIgn
     const auto caseIgnored = (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) != 0;
     settings.dataPath = settings.dataPath.toUpperCase();
 
-    EXPECT_EQ (runInstallation (settings), caseIgnored);
+    EXPECT_EQ (runInstallation (settings, InstallingScope::around), caseIgnored);
     EXPECT_EQ (settings.errorMessage, caseIgnored ? juce::String() : "No valid data location:\n\n" + settings.dataPath);
 }
 

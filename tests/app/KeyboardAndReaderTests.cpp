@@ -1,10 +1,10 @@
-#include "app/InstallingFlag.h"
 #include "app/MainComponent.h"
 #include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
 #include "support/ComponentSearch.h"
 #include "support/ModalAnswer.h"
 #include "support/RunningWizard.h"
+#include "ui/InstallingFlag.h"
 #include "ui/Pixels.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "FaultFixture.h"
 #include "PipesAndDevices.h"
-#include "app/InstallationRun.h"
 #include "database/DatabaseTestSupport.h"
 #include "install/FileSizeLimit.h"
+#include "install/InstallationRun.h"
 
 #include <sqlite3.h>
 

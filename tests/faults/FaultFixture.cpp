@@ -1,8 +1,8 @@
 #include "FaultFixture.h"
 
-#include "app/InstallationRun.h"
 #include "database/DatabaseTestSupport.h"
 #include "environment/Environment.h"
+#include "install/InstallationRun.h"
 #include "install/InstallLocations.h"
 
 void FaultRun::SetUp()
@@ -15,12 +15,7 @@ void FaultRun::SetUp()
 
 bool FaultRun::install()
 {
-    settings.installSucceeded = runInstallation (settings);
-
-    if (settings.installSucceeded)
-        updateDatabase (settings);
-
-    return settings.installSucceeded;
+    return runInstallation (settings);
 }
 
 void FaultRun::chooseOtherFolders()

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/InstallSettings.h"
+#include "install/InstallSettings.h"
 #include "support/Sandbox.h"
 
 #include <string>
 
 /** A clean profile with a Max folder and the defaults the options page shows;
-    `install` does what the Install button does.
+    `install` runs the engine's installation, as the Install button does.
 */
 class FaultRun : public Sandbox
 {

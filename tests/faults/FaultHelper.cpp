@@ -15,10 +15,11 @@
 // standard error), notRecordedExitCode when the paths were not recorded.
 
 #include "FaultHelper.h"
-#include "app/InstallSettings.h"
-#include "app/InstallationRun.h"
+#include "app/InstallingScope.h"
 #include "app/QUIBOR_InstallerApplication.h"
 #include "install/InstallLocations.h"
+#include "install/InstallSettings.h"
+#include "install/InstallationRun.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,11 +45,7 @@ namespace
         InstallSettings settings;
         initDefaults (settings);
 
-        if (! runInstallation (settings))
-            return 1;
-
-        updateDatabase (settings);
-        return 0;
+        return runInstallation (settings, InstallingScope::around) ? 0 : 1;
     }
 
     int installInto (const juce::String& vst3Path, const juce::String& maxPath, int rounds)
@@ -60,7 +57,7 @@ namespace
 
         for (int i = 0; i < rounds; ++i)
         {
-            if (! runInstallation (settings))
+            if (! placeProductFiles (settings))
             {
                 std::cerr << settings.errorMessage << std::endl;
                 return 1;

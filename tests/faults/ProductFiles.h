@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/InstallSettings.h"
+#include "install/InstallSettings.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
 
-#include "app/string_exception.h"
 #include "install/FileInstallation.h"
+#include "install/string_exception.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
 #include "support/Sandbox.h"

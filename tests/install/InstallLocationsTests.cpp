@@ -1,6 +1,6 @@
-#include "app/InstallSettings.h"
 #include "environment/Environment.h"
 #include "install/InstallLocations.h"
+#include "install/InstallSettings.h"
 #include "platform/KnownFolders.h"
 #include "support/Sandbox.h"
 #include "ProductVersion.h"

@@ -1,5 +1,5 @@
 #include "platform/CrossProcessLock.h"
-#include "support/Sandbox.h"
+#include "support/FolderSandbox.h"
 
 #include <atomic>
 #include <thread>
@@ -9,7 +9,7 @@ namespace
     /** Each test takes a lock of its own name, so that nothing else running
         on the machine (other test processes among them) shares it.
     */
-    class CrossProcessLockTest : public Sandbox
+    class CrossProcessLockTest : public FolderSandbox
     {
     protected:
         const juce::String name { "QuiborTests.Lock." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) };

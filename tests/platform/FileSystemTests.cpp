@@ -1,6 +1,6 @@
 #include "platform/FileSystem.h"
+#include "support/FolderSandbox.h"
 #include "support/Link.h"
-#include "support/Sandbox.h"
 
 namespace
 {
@@ -38,7 +38,7 @@ namespace
         { "readOnlyFolder", Entry::readOnlyFolder, true,  false, false, true },
     };
 
-    class FileSystemAttributes : public Sandbox,
+    class FileSystemAttributes : public FolderSandbox,
                                  public testing::WithParamInterface<AttributeCase>
     {
     protected:
@@ -86,7 +86,7 @@ TEST_P (FileSystemAttributes, AttributesAndDeletionFollowWindowsMeaning)
 INSTANTIATE_TEST_SUITE_P (Entries, FileSystemAttributes, testing::ValuesIn (attributeCases),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-using FileSystemOperations = Sandbox;
+using FileSystemOperations = FolderSandbox;
 
 TEST_F (FileSystemOperations, EmptyPathNeverExists)
 {
@@ -152,7 +152,7 @@ namespace
         { "overALink", Target::linkToAFile, true },
     };
 
-    class FileSystemMove : public Sandbox,
+    class FileSystemMove : public FolderSandbox,
                            public testing::WithParamInterface<MoveCase>
     {
     };

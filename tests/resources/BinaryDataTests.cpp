@@ -1,5 +1,5 @@
 #include "resources/BinaryData.h"
-#include "support/Sandbox.h"
+#include "support/FolderSandbox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -91,7 +91,7 @@ namespace
         { { "Quibor_Win_zip", BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize }, "Quibor.vst3", 6379520 },
     };
 
-    class ArchiveResources : public Sandbox,
+    class ArchiveResources : public FolderSandbox,
                              public testing::WithParamInterface<ArchiveCase>
     {
     };

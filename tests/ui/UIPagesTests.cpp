@@ -1,5 +1,5 @@
-#include "app/InstallSettings.h"
 #include "install/InstallLocations.h"
+#include "install/InstallSettings.h"
 #include "resources/BinaryData.h"
 #include "support/ComponentSearch.h"
 #include "support/Sandbox.h"

@@ -1,5 +1,5 @@
 #include "Pixels.h"
-#include "app/InstallSettings.h"
+#include "install/InstallSettings.h"
 #include "ui/Theme.h"
 #include "ui/UITabContainer.h"
 

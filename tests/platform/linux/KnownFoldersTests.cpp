@@ -1,5 +1,5 @@
 #include "platform/KnownFolders.h"
-#include "support/Sandbox.h"
+#include "support/FolderSandbox.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ namespace
     };
 }
 
-using KnownFoldersSimulation = Sandbox;
+using KnownFoldersSimulation = FolderSandbox;
 
 TEST_F (KnownFoldersSimulation, EveryFolderLiesUnderTheConfiguredRootAndExists)
 {

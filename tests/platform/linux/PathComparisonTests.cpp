@@ -1,7 +1,7 @@
 #include "platform/PathComparison.h"
-#include "support/Sandbox.h"
+#include "support/FolderSandbox.h"
 
-using PathComparisonOnLinux = Sandbox;
+using PathComparisonOnLinux = FolderSandbox;
 
 TEST_F (PathComparisonOnLinux, KeepsLetterCaseLikeTheFileSystem)
 {

@@ -1,5 +1,5 @@
 #include "platform/FileSystem.h"
-#include "support/Sandbox.h"
+#include "support/FolderSandbox.h"
 
 #include <windows.h>
 
@@ -30,7 +30,7 @@ namespace
         { "folder",             true,  FILE_ATTRIBUTE_DIRECTORY,                        false, false, true },
     };
 
-    class WindowsFileAttributes : public Sandbox,
+    class WindowsFileAttributes : public FolderSandbox,
                                   public testing::WithParamInterface<NativeAttributeCase>
     {
     protected:
@@ -74,7 +74,7 @@ TEST_P (WindowsFileAttributes, FollowTheMarksWindowsSet)
 INSTANTIATE_TEST_SUITE_P (Marks, WindowsFileAttributes, testing::ValuesIn (nativeAttributeCases),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-using WindowsFileSystem = Sandbox;
+using WindowsFileSystem = FolderSandbox;
 
 TEST_F (WindowsFileSystem, JucesReadOnlyMarkIsTheWindowsAttribute)
 {

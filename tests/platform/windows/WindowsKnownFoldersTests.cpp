@@ -1,5 +1,5 @@
 #include "platform/KnownFolders.h"
-#include "support/Sandbox.h"
+#include "support/FolderSandbox.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -37,7 +37,7 @@ namespace
         return folder;
     }
 
-    class WindowsKnownFolders : public Sandbox,
+    class WindowsKnownFolders : public FolderSandbox,
                                 public testing::WithParamInterface<KnownFolderCase>
     {
     };

@@ -1,13 +1,13 @@
-#include "../Sandbox.h"
+#include "../FolderSandbox.h"
 
 #include <cstdlib>
 
-void Sandbox::isolateKnownFolders()
+void FolderSandbox::isolateKnownFolders()
 {
     ::setenv ("QUIBOR_WINDOWS_ROOT", root.getFullPathName().toRawUTF8(), 1);
 }
 
-void Sandbox::releaseKnownFolders()
+void FolderSandbox::releaseKnownFolders()
 {
     ::unsetenv ("QUIBOR_WINDOWS_ROOT");
 }

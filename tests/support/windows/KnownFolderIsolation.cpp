@@ -1,4 +1,4 @@
-#include "../Sandbox.h"
+#include "../FolderSandbox.h"
 
 #include "platform/KnownFolders.h"
 
@@ -29,12 +29,12 @@ namespace
     }
 }
 
-void Sandbox::isolateKnownFolders()
+void FolderSandbox::isolateKnownFolders()
 {
     removeProductFolders();
 }
 
-void Sandbox::releaseKnownFolders()
+void FolderSandbox::releaseKnownFolders()
 {
     removeProductFolders();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../install/VersionInfo.h"
+#include "VersionInfo.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,5 +1,5 @@
-#include "app/InstallSettings.h"
-#include "app/string_exception.h"
+#include "install/InstallSettings.h"
+#include "install/string_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,14 @@
 #include "InstallationRun.h"
 
-#include "Failpoint.h"
-#include "InstallingFlag.h"
+#include "FileInstallation.h"
+#include "InstallLocations.h"
+#include "InstalledVersion.h"
+#include "InstallerTurn.h"
 #include "database/DatabaseQuibor.h"
+#include "database/Failpoint.h"
 #include "environment/Environment.h"
 #include "environment/Log.h"
-#include "install/FileInstallation.h"
-#include "install/InstallLocations.h"
-#include "install/InstalledVersion.h"
-#include "install/InstallerTurn.h"
 #include "platform/PathComparison.h"
-#include "platform/WaitingInput.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
@@ -29,24 +25,6 @@ namespace
 
         return {};
     }
-
-    /** Blocks quitting and shows the wait cursor for as long as it lives. */
-    struct InstallingScope
-    {
-        InstallingScope()
-        {
-            isInstalling = true;
-            juce::MouseCursor::showWaitCursor();
-        }
-
-        ~InstallingScope()
-        {
-            juce::MouseCursor::hideWaitCursor();
-            isInstalling = false;
-        }
-
-        JUCE_DECLARE_NON_COPYABLE (InstallingScope)
-    };
 
     bool installProductFiles (InstallSettings& settings)
     {
@@ -76,15 +54,16 @@ namespace
         return true;
     }
 
-    bool writeProductFiles (InstallSettings& settings)
+    bool writeProductFiles (InstallSettings& settings, const AroundFileStage& aroundFileStage)
     {
-        const InstallingScope installing;
-        const auto written = installProductFiles (settings);
+        auto written = false;
+        const auto fileStage = [&settings, &written] { written = installProductFiles (settings); };
 
-        // Clicks, keys and the window's close request that came while the
-        // thread was busy are handled now, while they are still refused, so
-        // that none acts later on a screen the user never saw.
-        WaitingInput::dispatch();
+        if (aroundFileStage)
+            aroundFileStage (fileStage);
+        else
+            fileStage();
+
         return written;
     }
 
@@ -101,7 +80,7 @@ namespace
     }
 }
 
-bool runInstallation (InstallSettings& settings)
+bool placeProductFiles (InstallSettings& settings, const AroundFileStage& aroundFileStage)
 {
     const auto failure = validationFailure (settings);
 
@@ -111,7 +90,17 @@ bool runInstallation (InstallSettings& settings)
         return false;
     }
 
-    return writeProductFiles (settings);
+    return writeProductFiles (settings, aroundFileStage);
+}
+
+bool runInstallation (InstallSettings& settings, const AroundFileStage& aroundFileStage)
+{
+    settings.installSucceeded = placeProductFiles (settings, aroundFileStage);
+
+    if (settings.installSucceeded)
+        updateDatabase (settings);
+
+    return settings.installSucceeded;
 }
 
 bool updateDatabase (InstallSettings& settings)
