@@ -2,10 +2,7 @@
 
 #include "Harness.h"
 #include "ProcessRunner.h"
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <poll.h>
+#include "WindowWatcher.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -20,102 +17,6 @@ namespace
 
     // Where the wizard's Next and Finish buttons sit in its window.
     constexpr int nextX = 448, nextY = 462;
-
-    /** Hears every top-level window being mapped on the display. xdotool's
-        polling would add up to its interval to every start-up time.
-    */
-    class WindowWatcher
-    {
-    public:
-        WindowWatcher()
-            : display (XOpenDisplay (nullptr))
-        {
-            if (display == nullptr)
-                throw std::runtime_error ("no X display: run through scripts/bench");
-
-            XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
-            XSync (display, False);
-        }
-
-        ~WindowWatcher() { XCloseDisplay (display); }
-
-        Window waitForWindowOf (pid_t pid)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-
-            while (std::chrono::steady_clock::now() < deadline)
-            {
-                if (XPending (display) == 0)
-                {
-                    pollfd connection { ConnectionNumber (display), POLLIN, 0 };
-                    poll (&connection, 1, 100);
-                    continue;
-                }
-
-                XEvent event;
-                XNextEvent (display, &event);
-
-                if (event.type == MapNotify && ! event.xmap.override_redirect && belongsTo (event.xmap.window, pid))
-                    return event.xmap.window;
-            }
-
-            throw std::runtime_error ("no window appeared");
-        }
-
-        /** Asks the window to close, as a window manager's close button does, until its
-            process has ended: a request that comes while it is still starting is lost.
-        */
-        void closeAndFinish (Window window, pid_t child)
-        {
-            for (int i = 0; i < 100 && ! ProcessRunner::hasEnded (child); ++i)
-            {
-                sendClose (window);
-                pollEnd (child);
-            }
-
-            ProcessRunner::finish (child);
-        }
-
-    private:
-        void sendClose (Window window)
-        {
-            XEvent event {};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent (display, window, False, NoEventMask, &event);
-            XSync (display, False);
-        }
-
-        static void pollEnd (pid_t child)
-        {
-            for (int i = 0; i < 20 && ! ProcessRunner::hasEnded (child); ++i)
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-
-        bool belongsTo (Window window, pid_t pid)
-        {
-            Atom type = None;
-            int format = 0;
-            unsigned long count = 0, remaining = 0;
-            unsigned char* data = nullptr;
-
-            XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False,
-                                XA_CARDINAL, &type, &format, &count, &remaining, &data);
-
-            const auto owner = (data != nullptr && count == 1) ? (pid_t) *reinterpret_cast<unsigned long*> (data) : 0;
-
-            if (data != nullptr)
-                XFree (data);
-
-            return owner == pid;
-        }
-
-        ::Display* display;
-    };
 
     /** A fresh simulated Windows root and home folder for one start. */
     struct Sandbox
