@@ -39,48 +39,46 @@ namespace
         void remove() const { root.deleteRecursively(); }
     };
 
-    void pause (int milliseconds)
+    /** Clicks once the page before has been drawn and waits for input. */
+    void clickNext (Window window, pid_t child)
     {
-        std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
-    }
-
-    void clickNext (Window window)
-    {
+        ProcessRunner::waitUntilIdle (child);
         ProcessRunner::run ({ "xdotool", "mousemove", "--window", std::to_string (window),
                               std::to_string (nextX), std::to_string (nextY), "click", "1" });
-        pause (500);
     }
 
-    /** Licence page, options page, Install: the defaults of a fresh machine. */
-    void installThroughWizard (Window window, const Sandbox& sandbox)
+    void waitForInstallation (const Sandbox& sandbox)
     {
-        const auto maxFolder = sandbox.root.getChildFile ("windows/Documents/Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect");
-        maxFolder.createDirectory();
-        pause (500);
-        clickNext (window);
-        clickNext (window);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
 
-        for (int i = 0; i < 300 && ! sandbox.installedMarker().existsAsFile(); ++i)
-            pause (100);
+        while (! sandbox.installedMarker().existsAsFile())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error ("the wizard's installation did not finish");
 
-        if (! sandbox.installedMarker().existsAsFile())
-            throw std::runtime_error ("the wizard's installation did not finish");
-
-        pause (500);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
     }
 
+    /** Licence page, options page, Install: the defaults of a fresh machine,
+        whose Max folder exists before the wizard looks for it.
+    */
     long peakMemory (WindowWatcher& display, const std::string& program, const juce::File& workFolder, bool install)
     {
         Sandbox sandbox;
         sandbox.make (workFolder);
+        sandbox.root.getChildFile ("windows/Documents/Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect").createDirectory();
         const auto child = ProcessRunner::start ({ program });
         const auto window = display.waitForWindowOf (child);
 
         if (install)
-            installThroughWizard (window, sandbox);
-        else
-            pause (1500);
+        {
+            clickNext (window, child);
+            clickNext (window, child);
+            waitForInstallation (sandbox);
+        }
 
+        ProcessRunner::waitUntilIdle (child);
         const auto peak = ProcessRunner::peakResidentMemory (child);
         display.closeAndFinish (window, child);
         sandbox.remove();
