@@ -41,6 +41,9 @@ Window WindowWatcher::waitForWindowOf (pid_t pid)
     {
         if (XPending (display) == 0)
         {
+            if (ProcessRunner::hasEnded (pid))
+                throw std::runtime_error ("the process ended before it showed a window");
+
             pollfd connection { ConnectionNumber (display), POLLIN, 0 };
             poll (&connection, 1, 100);
             continue;

@@ -120,7 +120,15 @@ namespace
         void start (WindowWatcher& display)
         {
             child = ProcessRunner::start (command);
-            window = display.waitForWindowOf (child);
+
+            try
+            {
+                window = display.waitForWindowOf (child);
+            }
+            catch (const std::exception& e)
+            {
+                throw std::runtime_error (command[1] + ": " + e.what());
+            }
         }
 
         void recordPeakAndStop()
