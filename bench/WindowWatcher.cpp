@@ -35,9 +35,7 @@ WindowWatcher::~WindowWatcher()
 
 Window WindowWatcher::waitForWindowOf (pid_t pid)
 {
-    // The first start in a fresh Wine session has been seen to take more than
-    // 30 s on a loaded machine; the warm-up rounds take it, the timed ones not.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (120);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
 
     while (std::chrono::steady_clock::now() < deadline)
     {
