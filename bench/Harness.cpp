@@ -19,6 +19,16 @@ double Harness::median (std::vector<double> values)
 
 std::vector<double> Harness::compare (const std::vector<Side>& sides, int rounds)
 {
+    std::vector<double> medians;
+
+    for (const auto& sideTimes : measure (sides, rounds))
+        medians.push_back (median (sideTimes));
+
+    return medians;
+}
+
+std::vector<std::vector<double>> Harness::measure (const std::vector<Side>& sides, int rounds)
+{
     std::vector<std::vector<double>> times (sides.size());
 
     for (int round = 0; round < warmUpRounds + rounds; ++round)
@@ -40,24 +50,19 @@ std::vector<double> Harness::compare (const std::vector<Side>& sides, int rounds
         }
     }
 
-    std::vector<double> medians;
-
-    for (const auto& sideTimes : times)
-        medians.push_back (median (sideTimes));
-
-    return medians;
+    return times;
 }
 
 void Table::printHeader()
 {
     printRow ("Measure", "Installer", "Reference", "Comparison", "Target", "Met");
-    std::printf ("%s\n", std::string (140, '-').c_str());
+    std::printf ("%s\n", std::string (160, '-').c_str());
 }
 
 void Table::printRow (const std::string& measure, const std::string& ours, const std::string& reference,
                       const std::string& comparison, const std::string& target, const std::string& met)
 {
-    std::printf ("%-44s %-10s %-54s %-12s %-12s %s\n", measure.c_str(), ours.c_str(), reference.c_str(),
+    std::printf ("%-48s %-24s %-54s %-12s %-12s %s\n", measure.c_str(), ours.c_str(), reference.c_str(),
                  comparison.c_str(), target.c_str(), met.c_str());
     std::fflush (stdout);
 }
@@ -66,6 +71,14 @@ std::string Table::milliseconds (double value)
 {
     char text[32];
     std::snprintf (text, sizeof (text), "%.1f ms", value);
+    return text;
+}
+
+std::string Table::spread (const std::vector<double>& milliseconds)
+{
+    const auto [lowest, highest] = std::minmax_element (milliseconds.begin(), milliseconds.end());
+    char text[64];
+    std::snprintf (text, sizeof (text), "%.1f ms (%.0f-%.0f)", Harness::median (milliseconds), *lowest, *highest);
     return text;
 }
 

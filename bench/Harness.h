@@ -26,6 +26,9 @@ namespace Harness
     };
 
     std::vector<double> compare (const std::vector<Side>& sides, int rounds);
+
+    /** As compare, with every timed round of each side kept. */
+    std::vector<std::vector<double>> measure (const std::vector<Side>& sides, int rounds);
 }
 
 /** The one table that the benchmarks print, a row at a time. */
@@ -36,6 +39,8 @@ namespace Table
                    const std::string& comparison, const std::string& target, const std::string& met);
 
     std::string milliseconds (double value);
+    /** Median and range: "948.0 ms (900.2-1088.1)". */
+    std::string spread (const std::vector<double>& milliseconds);
     std::string megabytes (double bytes);
     std::string ratio (double value);
     std::string verdict (bool met);

@@ -14,8 +14,10 @@ namespace
     {
         std::fprintf (stderr,
                       "usage: quibor_bench run INSTALLER MINIMAL_WINDOW WORK_FOLDER\n"
+                      "       quibor_bench wine INSTALLER BARE_WINDOW EMPTY_PROGRAM NSIS_ZLIB NSIS_LZMA PAYLOAD_FOLDER\n"
                       "       quibor_bench header\n"
-                      "       quibor_bench size TARGET EXECUTABLE_BYTES PAYLOAD_BYTES MINIMAL_WINDOW_BYTES SQLITE_BYTES\n");
+                      "       quibor_bench size TARGET EXECUTABLE_BYTES PAYLOAD_BYTES MINIMAL_WINDOW_BYTES SQLITE_BYTES\n"
+                      "       quibor_bench peer-size TOTAL PROGRAM NSIS_ZLIB_TOTAL NSIS_ZLIB_PROGRAM NSIS_LZMA_TOTAL NSIS_LZMA_PROGRAM\n");
         return 2;
     }
 
@@ -38,6 +40,11 @@ int main (int argc, char** argv)
     {
         if (command == "run" && argc == 5)
             runAll (argv[2], argv[3], juce::File (juce::String::fromUTF8 (argv[4])));
+        else if (command == "wine" && argc == 8)
+            runWineBenchmarks ({ argv[2], argv[3], argv[4], argv[5], argv[6] }, juce::File (juce::String::fromUTF8 (argv[7])));
+        else if (command == "peer-size" && argc == 8)
+            printPeerSizeRows ({ std::atol (argv[2]), std::atol (argv[3]) }, { std::atol (argv[4]), std::atol (argv[5]) },
+                               { std::atol (argv[6]), std::atol (argv[7]) });
         else if (command == "header" && argc == 2)
             Table::printHeader();
         else if (command == "size" && argc == 7)

@@ -1,11 +1,17 @@
 #include "ProcessRunner.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -54,6 +60,69 @@ long ProcessRunner::peakResidentMemory (pid_t child)
             return std::stol (line.substr (6)) * 1024L;
 
     throw std::runtime_error ("no peak memory for a child process");
+}
+
+void ProcessRunner::stop (pid_t child)
+{
+    kill (child, SIGKILL);
+    int status = 0;
+
+    while (waitpid (child, &status, 0) < 0)
+        if (errno != EINTR)
+            throw std::runtime_error ("waitpid failed");
+}
+
+namespace
+{
+    /** User and system time so far, in clock ticks (fields 14 and 15 of stat). */
+    long processorTicks (pid_t child)
+    {
+        std::ifstream stat ("/proc/" + std::to_string (child) + "/stat");
+        const std::string text { std::istreambuf_iterator<char> (stat), {} };
+        const auto afterName = text.rfind (')');
+
+        if (afterName == std::string::npos)
+            throw std::runtime_error ("no processor time for a child process");
+
+        std::istringstream fields (text.substr (afterName + 2));
+        std::string field;
+
+        for (int i = 3; i < 14; ++i)
+            fields >> field;
+
+        long user = 0, system = 0;
+        fields >> user >> system;
+        return user + system;
+    }
+}
+
+void ProcessRunner::waitUntilIdle (pid_t child)
+{
+    // A tick is 10 ms: a timer that only checks for work stays below one per quiet spell.
+    constexpr auto quietSpell = std::chrono::milliseconds (250);
+    constexpr auto step = std::chrono::milliseconds (25);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    auto ticks = processorTicks (child);
+    auto quietSince = std::chrono::steady_clock::now();
+
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for (step);
+        const auto now = std::chrono::steady_clock::now();
+        const auto newTicks = processorTicks (child);
+
+        if (newTicks - ticks > 1)
+        {
+            ticks = newTicks;
+            quietSince = now;
+        }
+        else if (now - quietSince >= quietSpell)
+        {
+            return;
+        }
+    }
+
+    throw std::runtime_error ("a child process never became idle");
 }
 
 void ProcessRunner::run (const std::vector<std::string>& arguments)

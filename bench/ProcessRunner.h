@@ -21,6 +21,16 @@ namespace ProcessRunner
     */
     long peakResidentMemory (pid_t child);
 
+    /** Ends the child at once and waits for it: for programs whose own way
+        out would ask a question first.
+    */
+    void stop (pid_t child);
+
+    /** Waits until the child has used no processor time for a while: its
+        page is drawn and it waits for input. Throws when that never comes.
+    */
+    void waitUntilIdle (pid_t child);
+
     /** Runs a program to its end; throws unless it exited with status 0. */
     void run (const std::vector<std::string>& arguments);
 }

@@ -2,10 +2,7 @@
 
 #include "Harness.h"
 #include "ProcessRunner.h"
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <poll.h>
+#include "WindowWatcher.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -20,102 +17,6 @@ namespace
 
     // Where the wizard's Next and Finish buttons sit in its window.
     constexpr int nextX = 448, nextY = 462;
-
-    /** Hears every top-level window being mapped on the display. xdotool's
-        polling would add up to its interval to every start-up time.
-    */
-    class WindowWatcher
-    {
-    public:
-        WindowWatcher()
-            : display (XOpenDisplay (nullptr))
-        {
-            if (display == nullptr)
-                throw std::runtime_error ("no X display: run through scripts/bench");
-
-            XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
-            XSync (display, False);
-        }
-
-        ~WindowWatcher() { XCloseDisplay (display); }
-
-        Window waitForWindowOf (pid_t pid)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-
-            while (std::chrono::steady_clock::now() < deadline)
-            {
-                if (XPending (display) == 0)
-                {
-                    pollfd connection { ConnectionNumber (display), POLLIN, 0 };
-                    poll (&connection, 1, 100);
-                    continue;
-                }
-
-                XEvent event;
-                XNextEvent (display, &event);
-
-                if (event.type == MapNotify && ! event.xmap.override_redirect && belongsTo (event.xmap.window, pid))
-                    return event.xmap.window;
-            }
-
-            throw std::runtime_error ("no window appeared");
-        }
-
-        /** Asks the window to close, as a window manager's close button does, until its
-            process has ended: a request that comes while it is still starting is lost.
-        */
-        void closeAndFinish (Window window, pid_t child)
-        {
-            for (int i = 0; i < 100 && ! ProcessRunner::hasEnded (child); ++i)
-            {
-                sendClose (window);
-                pollEnd (child);
-            }
-
-            ProcessRunner::finish (child);
-        }
-
-    private:
-        void sendClose (Window window)
-        {
-            XEvent event {};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent (display, window, False, NoEventMask, &event);
-            XSync (display, False);
-        }
-
-        static void pollEnd (pid_t child)
-        {
-            for (int i = 0; i < 20 && ! ProcessRunner::hasEnded (child); ++i)
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-
-        bool belongsTo (Window window, pid_t pid)
-        {
-            Atom type = None;
-            int format = 0;
-            unsigned long count = 0, remaining = 0;
-            unsigned char* data = nullptr;
-
-            XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False,
-                                XA_CARDINAL, &type, &format, &count, &remaining, &data);
-
-            const auto owner = (data != nullptr && count == 1) ? (pid_t) *reinterpret_cast<unsigned long*> (data) : 0;
-
-            if (data != nullptr)
-                XFree (data);
-
-            return owner == pid;
-        }
-
-        ::Display* display;
-    };
 
     /** A fresh simulated Windows root and home folder for one start. */
     struct Sandbox
@@ -138,48 +39,46 @@ namespace
         void remove() const { root.deleteRecursively(); }
     };
 
-    void pause (int milliseconds)
+    /** Clicks once the page before has been drawn and waits for input. */
+    void clickNext (Window window, pid_t child)
     {
-        std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
-    }
-
-    void clickNext (Window window)
-    {
+        ProcessRunner::waitUntilIdle (child);
         ProcessRunner::run ({ "xdotool", "mousemove", "--window", std::to_string (window),
                               std::to_string (nextX), std::to_string (nextY), "click", "1" });
-        pause (500);
     }
 
-    /** Licence page, options page, Install: the defaults of a fresh machine. */
-    void installThroughWizard (Window window, const Sandbox& sandbox)
+    void waitForInstallation (const Sandbox& sandbox)
     {
-        const auto maxFolder = sandbox.root.getChildFile ("windows/Documents/Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect");
-        maxFolder.createDirectory();
-        pause (500);
-        clickNext (window);
-        clickNext (window);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
 
-        for (int i = 0; i < 300 && ! sandbox.installedMarker().existsAsFile(); ++i)
-            pause (100);
+        while (! sandbox.installedMarker().existsAsFile())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error ("the wizard's installation did not finish");
 
-        if (! sandbox.installedMarker().existsAsFile())
-            throw std::runtime_error ("the wizard's installation did not finish");
-
-        pause (500);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
     }
 
+    /** Licence page, options page, Install: the defaults of a fresh machine,
+        whose Max folder exists before the wizard looks for it.
+    */
     long peakMemory (WindowWatcher& display, const std::string& program, const juce::File& workFolder, bool install)
     {
         Sandbox sandbox;
         sandbox.make (workFolder);
+        sandbox.root.getChildFile ("windows/Documents/Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect").createDirectory();
         const auto child = ProcessRunner::start ({ program });
         const auto window = display.waitForWindowOf (child);
 
         if (install)
-            installThroughWizard (window, sandbox);
-        else
-            pause (1500);
+        {
+            clickNext (window, child);
+            clickNext (window, child);
+            waitForInstallation (sandbox);
+        }
 
+        ProcessRunner::waitUntilIdle (child);
         const auto peak = ProcessRunner::peakResidentMemory (child);
         display.closeAndFinish (window, child);
         sandbox.remove();

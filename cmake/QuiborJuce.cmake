@@ -50,6 +50,10 @@ if(WIN32)
     find_package(JPEG REQUIRED)
     find_package(ZLIB REQUIRED)
     target_link_libraries(quibor_juce PUBLIC PNG::PNG JPEG::JPEG ZLIB::ZLIB dxgi)
+    # The framework is most of the executable and none of its hot paths:
+    # optimised for size, each function and datum in a section of its own
+    # so that the link drops what nothing calls.
+    target_compile_options(quibor_juce PRIVATE -Os -ffunction-sections -fdata-sections)
 else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(QUIBOR_JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg freetype2)

@@ -6,6 +6,10 @@ enable_language(RC)
 # The PE header's time stamp would make every link differ from the last.
 add_link_options(-Wl,--no-insert-timestamp)
 
+# A section per function and datum lets the link drop what nothing reaches.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
+
 find_program(QUIBOR_ICOTOOL icotool REQUIRED)
 
 set(QUIBOR_ICON_DIR "${CMAKE_SOURCE_DIR}/resources/icon")
@@ -47,6 +51,7 @@ function(quibor_add_windows_resources target)
 endfunction()
 
 # Static C, C++ and thread runtimes: the executable imports Windows' DLLs only.
+# Symbols serve no debugger on a user's machine; the link leaves them out.
 function(quibor_link_static target)
-    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--strip-all)
 endfunction()
