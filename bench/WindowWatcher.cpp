@@ -1,6 +1,7 @@
 #include "WindowWatcher.h"
 
 #include "ProcessRunner.h"
+#include "WindowClose.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>
@@ -63,24 +64,11 @@ void WindowWatcher::closeAndFinish (Window window, pid_t child)
 {
     for (int i = 0; i < 100 && ! ProcessRunner::hasEnded (child); ++i)
     {
-        sendClose (window);
+        sendWindowClose (display, window);
         pollEnd (child);
     }
 
     ProcessRunner::finish (child);
-}
-
-void WindowWatcher::sendClose (Window window)
-{
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent (display, window, False, NoEventMask, &event);
-    XSync (display, False);
 }
 
 bool WindowWatcher::belongsTo (Window window, pid_t pid)

@@ -23,7 +23,6 @@ public:
     void closeAndFinish (Window window, pid_t child);
 
 private:
-    void sendClose (Window window);
     bool belongsTo (Window window, pid_t pid);
 
     ::Display* display;

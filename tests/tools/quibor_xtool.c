@@ -18,6 +18,8 @@
                          not or no longer shown.
    gone SECONDS WINDOW   waits until the window is unmapped or destroyed.
 */
+#include "WindowClose.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -61,25 +63,6 @@ static int internAtoms (Display* display, int count, char** names)
 {
     for (int i = 0; i < count; ++i)
         XInternAtom (display, names[i], False);
-
-    XSync (display, False);
-    return 0;
-}
-
-static int sendClose (Display* display, Window window)
-{
-    XEvent event;
-    memset (&event, 0, sizeof (event));
-
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-
-    if (XSendEvent (display, window, False, NoEventMask, &event) == 0)
-        return 1;
 
     XSync (display, False);
     return 0;
@@ -373,7 +356,7 @@ int main (int argc, char** argv)
     if (strcmp (command, "intern") == 0)
         result = internAtoms (display, argc - 2, argv + 2);
     else if (strcmp (command, "close") == 0)
-        result = sendClose (display, parseWindow (argv[2]));
+        result = sendWindowClose (display, parseWindow (argv[2]));
     else if (strcmp (command, "find") == 0 && argc >= 4)
         result = findWindow (display, seconds, argv[3],
                              argc > 4 ? strtoul (argv[4], NULL, 10) : 0,

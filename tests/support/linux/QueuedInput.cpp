@@ -1,4 +1,5 @@
 #include "../QueuedInput.h"
+#include "tools/WindowClose.h"
 
 #include <X11/Xlib.h>
 
@@ -22,8 +23,6 @@ namespace
             XSendEvent (display, window, False, mask, &event);
         }
 
-        Atom atom (const char* name) { return XInternAtom (display, name, False); }
-
         Display* const display;
     };
 
@@ -36,14 +35,7 @@ namespace
 void QueuedInput::close (juce::ComponentPeer& window)
 {
     Connection x;
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = windowOf (window);
-    event.xclient.message_type = x.atom ("WM_PROTOCOLS");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) x.atom ("WM_DELETE_WINDOW");
-    event.xclient.data.l[1] = CurrentTime;
-    x.send (windowOf (window), NoEventMask, event);
+    sendWindowClose (x.display, windowOf (window));
 }
 
 void QueuedInput::move (juce::ComponentPeer& window, juce::Component& component)
