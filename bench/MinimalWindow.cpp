@@ -14,7 +14,7 @@ namespace
                                     juce::Desktop::getInstance().getDefaultLookAndFeel()
                                         .findColour (juce::ResizableWindow::backgroundColourId),
                                     juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
-                                    true)
+                                    false)
         {
             auto content = std::make_unique<juce::Component>();
             content->setSize (600, 480);
@@ -22,6 +22,9 @@ namespace
             setContentOwned (content.release(), true);
             setResizable (false, false);
             centreWithSize (getWidth(), getHeight());
+            // Put on the screen once complete and in place, as the installer's
+            // window is: mapped earlier, it would count as shown before it is.
+            addToDesktop();
             setVisible (true);
         }
 
