@@ -48,12 +48,19 @@ namespace
         return runInstallation (settings, InstallingScope::around) ? 0 : 1;
     }
 
-    int installInto (const juce::String& vst3Path, const juce::String& maxPath, int rounds)
+    /** The wizard's defaults, with the two folders of the command line. */
+    InstallSettings settingsFor (const juce::String& vst3Path, const juce::String& maxPath)
     {
         InstallSettings settings;
         initDefaults (settings);
         settings.vst3Path = vst3Path;
         settings.maxPath = maxPath;
+        return settings;
+    }
+
+    int installInto (const juce::String& vst3Path, const juce::String& maxPath, int rounds)
+    {
+        auto settings = settingsFor (vst3Path, maxPath);
 
         for (int i = 0; i < rounds; ++i)
         {
@@ -72,10 +79,7 @@ namespace
 
     int recordPaths (const juce::String& vst3Path, const juce::String& maxPath, int rounds)
     {
-        InstallSettings settings;
-        initDefaults (settings);
-        settings.vst3Path = vst3Path;
-        settings.maxPath = maxPath;
+        auto settings = settingsFor (vst3Path, maxPath);
 
         for (int i = 0; i < rounds; ++i)
             updateDatabase (settings);
