@@ -5,8 +5,11 @@
 #include "FaultHelper.h"
 #include "ProductFiles.h"
 #include "database/DatabaseTestSupport.h"
+#include "install/InstallerTurn.h"
 
+#include <atomic>
 #include <ostream>
+#include <thread>
 
 namespace
 {
@@ -21,6 +24,34 @@ namespace
     // Enough installations that the two overlap at every stage; fewer in all
     // than the backups that rotate, so that every backup stays to be counted.
     constexpr int roundsEach = 4;
+
+    /** Another installer's turn, held on a thread of its own (Windows lets
+        the thread that holds it in again) until the object goes. */
+    class RivalTurn
+    {
+    public:
+        RivalTurn() { taken.wait (-1); }
+
+        ~RivalTurn()
+        {
+            release.signal();
+            thread.join();
+        }
+
+        bool isHeld() const { return held; }
+
+    private:
+        juce::WaitableEvent taken, release;
+        std::atomic<bool> held { false };
+        // Last, so that it starts once the events exist.
+        std::thread thread { [this]
+        {
+            const InstallerTurn turn;
+            held = turn.isOurs();
+            taken.signal();
+            release.wait (-1);
+        } };
+    };
 
     class TwoInstallersAtOnce : public FaultRun,
                                 public testing::WithParamInterface<Rivalry>
@@ -108,3 +139,23 @@ INSTANTIATE_TEST_SUITE_P (Faults, TwoInstallersAtOnce,
                               { "IntoTheSameFolders", false },
                               { "IntoFoldersOfTheirOwn", true } }),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+// A rival that never lets go: the run waits its whole time, then tells its
+// user why it stopped, with nothing of it on disk.
+TEST_F (FaultRun, AnInstallerThatKeepsItsTurnPastTheWaitStopsTheOther)
+{
+    auto rival = std::make_unique<RivalTurn>();
+    ASSERT_TRUE (rival->isHeld());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto installed = install();
+    const auto waited = juce::Time::getMillisecondCounterHiRes() - start;
+    rival.reset();
+
+    EXPECT_FALSE (installed);
+    EXPECT_EQ (settings.errorMessage, InstallerTurn::otherInstallerText);
+    EXPECT_GE (waited, InstallerTurn::waitMilliseconds * 0.95);
+    EXPECT_EQ (maxFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_FALSE (juce::File (settings.vst3Path).getChildFile ("Quibor.vst3").exists());
+    EXPECT_FALSE (database().exists());
+}
