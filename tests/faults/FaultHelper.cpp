@@ -5,7 +5,7 @@
 //   quibor_fault_helper install <failpoint> [<how many times it is passed first>]
 //   quibor_fault_helper quit <failpoint>
 //   quibor_fault_helper database <vst3 folder> <Max folder> <rounds>
-//   quibor_fault_helper installs <vst3 folder> <Max folder> <rounds>
+//   quibor_fault_helper installs <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
 //
 // "install" ends the process abruptly at the failpoint; "quit" asks the
 // application to quit there, as the window's close button does, and ends
@@ -13,6 +13,9 @@
 // installations into the folders and ends with 0 when each put the files in
 // place and recorded the paths, 1 when the files failed (the reason on the
 // standard error), notRecordedExitCode when the paths were not recorded.
+// Given the two files, it first writes the one and waits for the other, so
+// that helpers started one after another install at the same time;
+// notStartedExitCode when the word to start never came.
 
 #include "FaultHelper.h"
 #include "app/InstallingScope.h"
@@ -56,6 +59,24 @@ namespace
         settings.vst3Path = vst3Path;
         settings.maxPath = maxPath;
         return settings;
+    }
+
+    bool waitForTheStart (const juce::File& readyFile, const juce::File& goFile)
+    {
+        if (! readyFile.create().wasOk())
+            return false;
+
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+        while (! goFile.exists())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+
+            juce::Thread::sleep (1);
+        }
+
+        return true;
     }
 
     int installInto (const juce::String& vst3Path, const juce::String& maxPath, int rounds)
@@ -122,8 +143,13 @@ int main (int argc, char** argv)
     if (args.size() == 4 && args[0] == "database")
         return recordPaths (args[1], args[2], args[3].getIntValue());
 
-    if (args.size() == 4 && args[0] == "installs")
+    if ((args.size() == 4 || args.size() == 6) && args[0] == "installs")
+    {
+        if (args.size() == 6 && ! waitForTheStart (juce::File (args[4]), juce::File (args[5])))
+            return notStartedExitCode;
+
         return installInto (args[1], args[2], args[3].getIntValue());
+    }
 
     return 2;
 }

@@ -11,6 +11,9 @@ constexpr int quitHonouredExitCode = 87;
 /** The exit code of a helper whose installations could not record the install paths. */
 constexpr int notRecordedExitCode = 88;
 
+/** The exit code of a helper that was never told to start its installations. */
+constexpr int notStartedExitCode = 89;
+
 /** Starts the helper program with the arguments (see FaultHelper.cpp). */
 std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& arguments);
 

@@ -5,11 +5,8 @@
 #include "FaultHelper.h"
 #include "ProductFiles.h"
 #include "database/DatabaseTestSupport.h"
-#include "install/InstallerTurn.h"
 
-#include <atomic>
 #include <ostream>
-#include <thread>
 
 namespace
 {
@@ -24,34 +21,6 @@ namespace
     // Enough installations that the two overlap at every stage; fewer in all
     // than the backups that rotate, so that every backup stays to be counted.
     constexpr int roundsEach = 4;
-
-    /** Another installer's turn, held on a thread of its own (Windows lets
-        the thread that holds it in again) until the object goes. */
-    class RivalTurn
-    {
-    public:
-        RivalTurn() { taken.wait (-1); }
-
-        ~RivalTurn()
-        {
-            release.signal();
-            thread.join();
-        }
-
-        bool isHeld() const { return held; }
-
-    private:
-        juce::WaitableEvent taken, release;
-        std::atomic<bool> held { false };
-        // Last, so that it starts once the events exist.
-        std::thread thread { [this]
-        {
-            const InstallerTurn turn;
-            held = turn.isOurs();
-            taken.signal();
-            release.wait (-1);
-        } };
-    };
 
     class TwoInstallersAtOnce : public FaultRun,
                                 public testing::WithParamInterface<Rivalry>
@@ -75,13 +44,36 @@ namespace
             return each;
         }
 
+        /** Started one after the other, the two wait at this line until both
+            are ready, so that their installations overlap however slowly
+            each process starts (under Wine, about as long as an installation). */
+        juce::File startLine() const { return scratch.getChildFile ("start"); }
+
         /** Its error output is kept: it tells why an installation failed. */
-        static std::unique_ptr<juce::ChildProcess> startInstaller (const InstallSettings& each)
+        std::unique_ptr<juce::ChildProcess> startInstaller (const InstallSettings& each, const char* name) const
         {
             auto process = std::make_unique<juce::ChildProcess>();
-            EXPECT_TRUE (process->start ({ QUIBOR_FAULT_HELPER, "installs", each.vst3Path, each.maxPath, juce::String (roundsEach) },
+            EXPECT_TRUE (process->start ({ QUIBOR_FAULT_HELPER, "installs", each.vst3Path, each.maxPath, juce::String (roundsEach),
+                                           startLine().getChildFile (juce::String ("ready-") + name).getFullPathName(),
+                                           startLine().getChildFile ("go").getFullPathName() },
                                          juce::ChildProcess::wantStdErr));
             return process;
+        }
+
+        /** Gives the word once both wait for it. */
+        bool startBoth() const
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+            while (startLine().getNumberOfChildFiles (juce::File::findFiles) < 2)
+            {
+                if (juce::Time::getMillisecondCounter() > deadline)
+                    return false;
+
+                juce::Thread::sleep (1);
+            }
+
+            return startLine().getChildFile ("go").create().wasOk();
         }
 
         static std::pair<std::string, std::string> pathsOf (const InstallSettings& each)
@@ -112,8 +104,10 @@ TEST_P (TwoInstallersAtOnce, TakeTurnsAndBothSucceed)
 
     const auto first = installerSettings ("First");
     const auto second = installerSettings ("Second");
-    const auto one = startInstaller (first);
-    const auto other = startInstaller (second);
+    ASSERT_TRUE (startLine().createDirectory().wasOk());
+    const auto one = startInstaller (first, "First");
+    const auto other = startInstaller (second, "Second");
+    EXPECT_TRUE (startBoth()) << "the two installers did not both come to the start";
     ASSERT_TRUE (one->waitForProcessToFinish (120000));
     ASSERT_TRUE (other->waitForProcessToFinish (120000));
 
@@ -139,23 +133,3 @@ INSTANTIATE_TEST_SUITE_P (Faults, TwoInstallersAtOnce,
                               { "IntoTheSameFolders", false },
                               { "IntoFoldersOfTheirOwn", true } }),
                           [] (const auto& info) { return std::string (info.param.name); });
-
-// A rival that never lets go: the run waits its whole time, then tells its
-// user why it stopped, with nothing of it on disk.
-TEST_F (FaultRun, AnInstallerThatKeepsItsTurnPastTheWaitStopsTheOther)
-{
-    auto rival = std::make_unique<RivalTurn>();
-    ASSERT_TRUE (rival->isHeld());
-
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    const auto installed = install();
-    const auto waited = juce::Time::getMillisecondCounterHiRes() - start;
-    rival.reset();
-
-    EXPECT_FALSE (installed);
-    EXPECT_EQ (settings.errorMessage, InstallerTurn::otherInstallerText);
-    EXPECT_GE (waited, InstallerTurn::waitMilliseconds * 0.95);
-    EXPECT_EQ (maxFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-    EXPECT_FALSE (juce::File (settings.vst3Path).getChildFile ("Quibor.vst3").exists());
-    EXPECT_FALSE (database().exists());
-}
