@@ -50,12 +50,22 @@ namespace
     {
         sqlite3* other = nullptr;
         EXPECT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &other), SQLITE_OK);
+        // As a well-made writer does, it waits for readers to finish before it
+        // commits: one that gave up when it met the run's read would lose its
+        // own row, which says nothing about the run.
+        sqlite3_busy_timeout (other, 10000);
         EXPECT_EQ (sqlite3_exec (other, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg (other);
 
         return Holder (other, [] (void* connection)
         {
-            sqlite3_exec (static_cast<sqlite3*> (connection), "commit;", nullptr, nullptr, nullptr);
-            sqlite3_close (static_cast<sqlite3*> (connection));
+            auto* holder = static_cast<sqlite3*> (connection);
+
+            if (sqlite3_get_autocommit (holder) == 0)
+            {
+                EXPECT_EQ (sqlite3_exec (holder, "commit;", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg (holder);
+            }
+
+            sqlite3_close (holder);
         });
     }
 
