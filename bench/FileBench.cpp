@@ -12,6 +12,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
     constexpr int rounds = 15;
@@ -63,7 +66,37 @@ namespace
             throw std::runtime_error ("could not write " + file.getFullPathName().toStdString());
     }
 
-    void inflateInto (const DeflateEntry& entry, const juce::File& folder)
+    void syncAndClose (int descriptor, const juce::File& file)
+    {
+        const auto synced = ::fsync (descriptor) == 0;
+
+        if (::close (descriptor) != 0 || ! synced)
+            throw std::runtime_error ("could not sync " + file.getFullPathName().toStdString());
+    }
+
+    /** What the installer must do at the least for a file the user may
+        already have: write it whole beside the target, on the disk, then
+        rename it over the target and put the rename on the disk too. */
+    void writeDurably (const juce::File& file, const void* data, size_t size)
+    {
+        const auto temporary = file.getSiblingFile (file.getFileName() + ".new");
+        const auto descriptor = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+
+        if (descriptor < 0 || ::write (descriptor, data, size) != (ssize_t) size)
+            throw std::runtime_error ("could not write " + temporary.getFullPathName().toStdString());
+
+        syncAndClose (descriptor, temporary);
+
+        if (std::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+            throw std::runtime_error ("could not rename " + temporary.getFullPathName().toStdString());
+
+        const auto folder = file.getParentDirectory();
+        syncAndClose (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder);
+    }
+
+    using Writer = void (*) (const juce::File&, const void*, size_t);
+
+    void inflateInto (const DeflateEntry& entry, const juce::File& folder, Writer write)
     {
         std::unique_ptr<unsigned char[]> buffer (new unsigned char[entry.uncompressedSize]);
         z_stream z {};
@@ -78,7 +111,7 @@ namespace
         if (status != Z_STREAM_END)
             throw std::runtime_error ("inflate failed");
 
-        writeWhole (folder.getChildFile (entry.name), buffer.get(), entry.uncompressedSize);
+        write (folder.getChildFile (entry.name), buffer.get(), entry.uncompressedSize);
     }
 
     /** The three target folders of one round, made fresh for every side. */
@@ -129,15 +162,18 @@ void runFileBenchmarks (const juce::File& workFolder)
         installFiles (settings, {});
     }, cleanUp };
 
-    const Harness::Side physical { prepare, [&]
+    const auto physicalWith = [&] (Writer write)
     {
-        inflateInto (device, targets.maxPath);
-        inflateInto (plugin, targets.vst3Path);
-        const auto help = targets.dataPath.getChildFile ("help");
-        help.createDirectory();
-        writeWhole (help.getChildFile ("Quibor_User_Manual_en.pdf"), BinaryData::Quibor_User_Manual_en_pdf,
-                    (size_t) BinaryData::Quibor_User_Manual_en_pdfSize);
-    }, cleanUp };
+        return Harness::Side { prepare, [&, write]
+        {
+            inflateInto (device, targets.maxPath, write);
+            inflateInto (plugin, targets.vst3Path, write);
+            const auto help = targets.dataPath.getChildFile ("help");
+            help.createDirectory();
+            write (help.getChildFile ("Quibor_User_Manual_en.pdf"), BinaryData::Quibor_User_Manual_en_pdf,
+                   (size_t) BinaryData::Quibor_User_Manual_en_pdfSize);
+        }, cleanUp };
+    };
 
     // cp needs the help folder; making it is left out of the tools' time.
     const Harness::Side tools { [&] { prepare(); targets.dataPath.getChildFile ("help").createDirectory(); }, [&]
@@ -147,12 +183,15 @@ void runFileBenchmarks (const juce::File& workFolder)
         ProcessRunner::run ({ "cp", manual.getFullPathName().toStdString(), targets.dataPath.getChildFile ("help").getFullPathName().toStdString() });
     }, cleanUp };
 
-    const auto medians = Harness::compare ({ installer, physical, tools }, rounds);
+    const auto medians = Harness::compare ({ installer, physicalWith (writeWhole), tools, physicalWith (writeDurably) }, rounds);
     const auto toPhysical = medians[0] / medians[1];
     const auto toTools = medians[0] / medians[2];
+    const auto toDurable = medians[0] / medians[3];
 
     Table::printRow ("Installation: installFiles vs zlib + writes", Table::milliseconds (medians[0]),
                      Table::milliseconds (medians[1]), Table::ratio (toPhysical), "<= x 1.15", Table::verdict (toPhysical <= 1.15));
+    Table::printRow ("Installation: installFiles vs zlib + synced writes", Table::milliseconds (medians[0]),
+                     Table::milliseconds (medians[3]), Table::ratio (toDurable), "<= x 1.15", Table::verdict (toDurable <= 1.15));
     Table::printRow ("Installation: installFiles vs unzip, cp", Table::milliseconds (medians[0]),
                      Table::milliseconds (medians[2]), Table::ratio (toTools), "< x 1.00", Table::verdict (toTools < 1.0));
 }
