@@ -63,20 +63,7 @@ namespace
 
     bool waitForTheStart (const juce::File& readyFile, const juce::File& goFile)
     {
-        if (! readyFile.create().wasOk())
-            return false;
-
-        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-
-        while (! goFile.exists())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-
-            juce::Thread::sleep (1);
-        }
-
-        return true;
+        return readyFile.create().wasOk() && waitAtTheStartLine ([&goFile] { return goFile.exists(); });
     }
 
     int installInto (const juce::String& vst3Path, const juce::String& maxPath, int rounds)

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 /** The exit code of a helper that was ended at its failpoint. */
 constexpr int failpointExitCode = 86;
 
@@ -19,3 +21,21 @@ std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& argume
 
 /** Runs the helper program to its end; its exit code, or -1 when it did not end in time. */
 int runHelper (const juce::StringArray& arguments);
+
+/** Both sides of the start line, the test and its helpers, look every
+    millisecond whether the other is there, for at most a minute; whether it came.
+*/
+inline bool waitAtTheStartLine (const std::function<bool()>& otherIsThere)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+    while (! otherIsThere())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+
+    return true;
+}

@@ -63,17 +63,8 @@ namespace
         /** Gives the word once both wait for it. */
         bool startBoth() const
         {
-            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-
-            while (startLine().getNumberOfChildFiles (juce::File::findFiles) < 2)
-            {
-                if (juce::Time::getMillisecondCounter() > deadline)
-                    return false;
-
-                juce::Thread::sleep (1);
-            }
-
-            return startLine().getChildFile ("go").create().wasOk();
+            return waitAtTheStartLine ([this] { return startLine().getNumberOfChildFiles (juce::File::findFiles) >= 2; })
+                && startLine().getChildFile ("go").create().wasOk();
         }
 
         static std::pair<std::string, std::string> pathsOf (const InstallSettings& each)
