@@ -116,7 +116,7 @@ void MainComponent::setUpKeyboardAndReaders()
     int order = 0;
 
     for (auto* control : std::initializer_list<juce::Component*> { tabContainer.get(), backButton.get(), nextButton.get(),
-                                                                  cancelButton.get(), linkButton.get() })
+                                                                   cancelButton.get(), linkButton.get() })
         control->setExplicitFocusOrder (++order);
 
     setTitle ("QUIBOR Installer");
@@ -173,15 +173,13 @@ void MainComponent::setupNavButton (UIButton& button, const juce::String& text, 
 
 void MainComponent::createPages()
 {
-    tabContainer->addTab (std::make_unique<UITabEULA> ("UITabEULA", *theme, settings,
-                                                       "End User License Agrement", "This is the EULA tab."),
+    tabContainer->addTab (std::make_unique<UITabEULA> ("UITabEULA", *theme, settings, "End User License Agrement", "This is the EULA tab."),
                           false, false);
-    tabContainer->addTab (std::make_unique<UITabOptions> ("UITabOptions", *theme, settings,
-                                                          "Installationoptions", "This is the install options tab."),
+    tabContainer->addTab (std::make_unique<UITabOptions> ("UITabOptions", *theme, settings, "Installationoptions",
+                                                          "This is the install options tab."),
                           true, false);
-    tabContainer->addTab (std::make_unique<UITabFinish> ("UITabFinish", *theme, settings,
-                                                         "Finish", "This is the install tab."),
-                          false, true);
+    tabContainer->addTab (std::make_unique<UITabFinish> ("UITabFinish", *theme, settings, "Finish", "This is the install tab."), false,
+                          true);
 }
 
 bool MainComponent::isOnInstalledFinalPage() const
@@ -267,11 +265,12 @@ void MainComponent::askBeforeLeaving()
         return;
     }
 
-    askYesNo ("QUIBOR Installer", "Exit setup without installation?", [] (bool leave)
-    {
-        if (leave)
-            quitApplication();
-    });
+    askYesNo ("QUIBOR Installer", "Exit setup without installation?",
+              [] (bool leave)
+              {
+                  if (leave)
+                      quitApplication();
+              });
 }
 
 juce::String MainComponent::installedVersionText() const
@@ -395,7 +394,8 @@ void MainComponent::paintVersions (juce::Graphics& g)
 
     g.setColour (lightTextColour);
 
-    const auto line = [&g] (const juce::Font& font, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification)
+    const auto line =
+        [&g] (const juce::Font& font, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification)
     {
         g.setFont (font);
         g.drawText (text, area, justification, false);

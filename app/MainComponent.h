@@ -14,9 +14,7 @@ class UITabContainer;
 /** The whole content of the main window and the wizard's controller: the
     header, the pages, the navigation buttons and the installation.
 */
-class MainComponent : public juce::Component,
-                      public juce::Button::Listener,
-                      private juce::FocusChangeListener
+class MainComponent : public juce::Component, public juce::Button::Listener, private juce::FocusChangeListener
 {
 public:
     MainComponent();

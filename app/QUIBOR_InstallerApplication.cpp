@@ -69,10 +69,8 @@ void QUIBOR_InstallerApplication::systemRequestedQuit()
 
 QUIBOR_InstallerApplication::MainWindow::MainWindow (const juce::String& name)
     : juce::DocumentWindow (name,
-                            juce::Desktop::getInstance().getDefaultLookAndFeel()
-                                .findColour (juce::ResizableWindow::backgroundColourId),
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
-                            false)
+                            juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
 {
     // The window passes the keys on to the wizard's controls rather than
     // holding the focus itself whenever it is activated.

@@ -48,9 +48,13 @@ namespace
         sqlite3* db = nullptr;
         sqlite3_open_v2 (Environment::databaseFile.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READWRITE, nullptr);
         const auto statements = "begin;"
-                                "update Settings set Value = '" + machine.settings.vst3Path.replace ("'", "''") + "' where Name = 'install_path_plugin';"
-                                "update Settings set Value = '" + machine.settings.maxPath.replace ("'", "''") + "' where Name = 'install_path_max';"
-                                "commit;";
+                                "update Settings set Value = '"
+                                + machine.settings.vst3Path.replace ("'", "''")
+                                + "' where Name = 'install_path_plugin';"
+                                  "update Settings set Value = '"
+                                + machine.settings.maxPath.replace ("'", "''")
+                                + "' where Name = 'install_path_max';"
+                                  "commit;";
         execute (db, statements.toRawUTF8());
         sqlite3_close (db);
     }
@@ -61,22 +65,23 @@ void runDatabaseBenchmarks (const juce::File& workFolder)
     Machine machine;
     const auto cleanUp = [&] { machine.remove(); };
 
-    const Harness::Side first { [&] { machine.make (workFolder); },
-                                [&] { updateDatabase (machine.settings); }, cleanUp };
+    const Harness::Side first { [&] { machine.make (workFolder); }, [&] { updateDatabase (machine.settings); }, cleanUp };
 
     const Harness::Side eleventh { [&]
-    {
-        machine.make (workFolder);
+                                   {
+                                       machine.make (workFolder);
 
-        for (int i = 0; i < earlierInstallations; ++i)
-            updateDatabase (machine.settings);
-    }, [&] { updateDatabase (machine.settings); }, cleanUp };
+                                       for (int i = 0; i < earlierInstallations; ++i)
+                                           updateDatabase (machine.settings);
+                                   },
+                                   [&] { updateDatabase (machine.settings); }, cleanUp };
 
     const Harness::Side direct { [&]
-    {
-        machine.make (workFolder);
-        updateDatabase (machine.settings);
-    }, [&] { copyAndWrite (machine); }, cleanUp };
+                                 {
+                                     machine.make (workFolder);
+                                     updateDatabase (machine.settings);
+                                 },
+                                 [&] { copyAndWrite (machine); }, cleanUp };
 
     const auto medians = Harness::compare ({ first, eleventh, direct }, rounds);
 

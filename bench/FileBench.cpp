@@ -153,45 +153,58 @@ void runFileBenchmarks (const juce::File& workFolder)
     const auto prepare = [&] { targets.make (workFolder); };
     const auto cleanUp = [&] { targets.remove(); };
 
-    const Harness::Side installer { prepare, [&]
-    {
-        InstallSettings settings;
-        settings.maxPath = targets.maxPath.getFullPathName();
-        settings.vst3Path = targets.vst3Path.getFullPathName();
-        settings.dataPath = targets.dataPath.getFullPathName();
-        installFiles (settings, {});
-    }, cleanUp };
+    const Harness::Side installer { prepare,
+                                    [&]
+                                    {
+                                        InstallSettings settings;
+                                        settings.maxPath = targets.maxPath.getFullPathName();
+                                        settings.vst3Path = targets.vst3Path.getFullPathName();
+                                        settings.dataPath = targets.dataPath.getFullPathName();
+                                        installFiles (settings, {});
+                                    },
+                                    cleanUp };
 
     const auto physicalWith = [&] (Writer write)
     {
-        return Harness::Side { prepare, [&, write]
-        {
-            inflateInto (device, targets.maxPath, write);
-            inflateInto (plugin, targets.vst3Path, write);
-            const auto help = targets.dataPath.getChildFile ("help");
-            help.createDirectory();
-            write (help.getChildFile ("Quibor_User_Manual_en.pdf"), BinaryData::Quibor_User_Manual_en_pdf,
-                   (size_t) BinaryData::Quibor_User_Manual_en_pdfSize);
-        }, cleanUp };
+        return Harness::Side { prepare,
+                               [&, write]
+                               {
+                                   inflateInto (device, targets.maxPath, write);
+                                   inflateInto (plugin, targets.vst3Path, write);
+                                   const auto help = targets.dataPath.getChildFile ("help");
+                                   help.createDirectory();
+                                   write (help.getChildFile ("Quibor_User_Manual_en.pdf"), BinaryData::Quibor_User_Manual_en_pdf,
+                                          (size_t) BinaryData::Quibor_User_Manual_en_pdfSize);
+                               },
+                               cleanUp };
     };
 
     // cp needs the help folder; making it is left out of the tools' time.
-    const Harness::Side tools { [&] { prepare(); targets.dataPath.getChildFile ("help").createDirectory(); }, [&]
-    {
-        ProcessRunner::run ({ "unzip", "-q", "-o", maxZip.getFullPathName().toStdString(), "-d", targets.maxPath.getFullPathName().toStdString() });
-        ProcessRunner::run ({ "unzip", "-q", "-o", winZip.getFullPathName().toStdString(), "-d", targets.vst3Path.getFullPathName().toStdString() });
-        ProcessRunner::run ({ "cp", manual.getFullPathName().toStdString(), targets.dataPath.getChildFile ("help").getFullPathName().toStdString() });
-    }, cleanUp };
+    const Harness::Side tools { [&]
+                                {
+                                    prepare();
+                                    targets.dataPath.getChildFile ("help").createDirectory();
+                                },
+                                [&]
+                                {
+                                    ProcessRunner::run ({ "unzip", "-q", "-o", maxZip.getFullPathName().toStdString(), "-d",
+                                                          targets.maxPath.getFullPathName().toStdString() });
+                                    ProcessRunner::run ({ "unzip", "-q", "-o", winZip.getFullPathName().toStdString(), "-d",
+                                                          targets.vst3Path.getFullPathName().toStdString() });
+                                    ProcessRunner::run ({ "cp", manual.getFullPathName().toStdString(),
+                                                          targets.dataPath.getChildFile ("help").getFullPathName().toStdString() });
+                                },
+                                cleanUp };
 
     const auto medians = Harness::compare ({ installer, physicalWith (writeWhole), tools, physicalWith (writeDurably) }, rounds);
     const auto toPhysical = medians[0] / medians[1];
     const auto toTools = medians[0] / medians[2];
     const auto toDurable = medians[0] / medians[3];
 
-    Table::printRow ("Installation: installFiles vs zlib + writes", Table::milliseconds (medians[0]),
-                     Table::milliseconds (medians[1]), Table::ratio (toPhysical), "<= x 1.15", Table::verdict (toPhysical <= 1.15));
+    Table::printRow ("Installation: installFiles vs zlib + writes", Table::milliseconds (medians[0]), Table::milliseconds (medians[1]),
+                     Table::ratio (toPhysical), "<= x 1.15", Table::verdict (toPhysical <= 1.15));
     Table::printRow ("Installation: installFiles vs zlib + synced writes", Table::milliseconds (medians[0]),
                      Table::milliseconds (medians[3]), Table::ratio (toDurable), "<= x 1.15", Table::verdict (toDurable <= 1.15));
-    Table::printRow ("Installation: installFiles vs unzip, cp", Table::milliseconds (medians[0]),
-                     Table::milliseconds (medians[2]), Table::ratio (toTools), "< x 1.00", Table::verdict (toTools < 1.0));
+    Table::printRow ("Installation: installFiles vs unzip, cp", Table::milliseconds (medians[0]), Table::milliseconds (medians[2]),
+                     Table::ratio (toTools), "< x 1.00", Table::verdict (toTools < 1.0));
 }

@@ -59,11 +59,11 @@ void Table::printHeader()
     std::printf ("%s\n", std::string (160, '-').c_str());
 }
 
-void Table::printRow (const std::string& measure, const std::string& ours, const std::string& reference,
-                      const std::string& comparison, const std::string& target, const std::string& met)
+void Table::printRow (const std::string& measure, const std::string& ours, const std::string& reference, const std::string& comparison,
+                      const std::string& target, const std::string& met)
 {
-    std::printf ("%-48s %-24s %-54s %-12s %-12s %s\n", measure.c_str(), ours.c_str(), reference.c_str(),
-                 comparison.c_str(), target.c_str(), met.c_str());
+    std::printf ("%-48s %-24s %-54s %-12s %-12s %s\n", measure.c_str(), ours.c_str(), reference.c_str(), comparison.c_str(), target.c_str(),
+                 met.c_str());
     std::fflush (stdout);
 }
 

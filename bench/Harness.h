@@ -35,8 +35,8 @@ namespace Harness
 namespace Table
 {
     void printHeader();
-    void printRow (const std::string& measure, const std::string& ours, const std::string& reference,
-                   const std::string& comparison, const std::string& target, const std::string& met);
+    void printRow (const std::string& measure, const std::string& ours, const std::string& reference, const std::string& comparison,
+                   const std::string& target, const std::string& met);
 
     std::string milliseconds (double value);
     /** Median and range: "948.0 ms (900.2-1088.1)". */

@@ -11,10 +11,9 @@ namespace
     public:
         MinimalWindow()
             : juce::DocumentWindow ("QUIBOR Bench Window",
-                                    juce::Desktop::getInstance().getDefaultLookAndFeel()
-                                        .findColour (juce::ResizableWindow::backgroundColourId),
-                                    juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
-                                    false)
+                                    juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (
+                                        juce::ResizableWindow::backgroundColourId),
+                                    juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
         {
             auto content = std::make_unique<juce::Component>();
             content->setSize (600, 480);
@@ -28,10 +27,7 @@ namespace
             setVisible (true);
         }
 
-        void closeButtonPressed() override
-        {
-            juce::JUCEApplication::getInstance()->systemRequestedQuit();
-        }
+        void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
     };
 
     class MinimalWindowApplication : public juce::JUCEApplication

@@ -29,7 +29,6 @@ namespace
 void printPeerSizeRows (const InstallerSize& ours, const InstallerSize& nsisZlib, const InstallerSize& nsisLzma)
 {
     printPeerSizeRow ("whole installer", ours.total, nsisZlib.total, nsisLzma.total, 2.0);
-    printPeerSizeRow ("payload part", ours.total - ours.program, nsisZlib.total - nsisZlib.program,
-                      nsisLzma.total - nsisLzma.program, 0);
+    printPeerSizeRow ("payload part", ours.total - ours.program, nsisZlib.total - nsisZlib.program, nsisLzma.total - nsisLzma.program, 0);
     printPeerSizeRow ("program part", ours.program, nsisZlib.program, nsisLzma.program, 0);
 }

@@ -43,8 +43,8 @@ namespace
     void clickNext (Window window, pid_t child)
     {
         ProcessRunner::waitUntilIdle (child);
-        ProcessRunner::run ({ "xdotool", "mousemove", "--window", std::to_string (window),
-                              std::to_string (nextX), std::to_string (nextY), "click", "1" });
+        ProcessRunner::run (
+            { "xdotool", "mousemove", "--window", std::to_string (window), std::to_string (nextX), std::to_string (nextY), "click", "1" });
     }
 
     void waitForInstallation (const Sandbox& sandbox)
@@ -85,18 +85,20 @@ namespace
         return peak;
     }
 
-    Harness::Side startUpSide (WindowWatcher& display, const std::string& program, const juce::File& workFolder,
-                               Sandbox& sandbox, pid_t& child, Window& window)
+    Harness::Side startUpSide (WindowWatcher& display, const std::string& program, const juce::File& workFolder, Sandbox& sandbox,
+                               pid_t& child, Window& window)
     {
-        return { [&] { sandbox.make (workFolder); }, [&, program]
-        {
-            child = ProcessRunner::start ({ program });
-            window = display.waitForWindowOf (child);
-        }, [&]
-        {
-            display.closeAndFinish (window, child);
-            sandbox.remove();
-        } };
+        return { [&] { sandbox.make (workFolder); },
+                 [&, program]
+                 {
+                     child = ProcessRunner::start ({ program });
+                     window = display.waitForWindowOf (child);
+                 },
+                 [&]
+                 {
+                     display.closeAndFinish (window, child);
+                     sandbox.remove();
+                 } };
     }
 }
 
@@ -112,8 +114,8 @@ void runWindowBenchmarks (const std::string& installer, const std::string& minim
                                            startUpRounds);
     const auto startUpRatio = startUp[0] / startUp[1];
     Table::printRow ("Start-up to mapped window (Xvfb)", Table::milliseconds (startUp[0]),
-                     Table::milliseconds (startUp[1]) + " (minimal window)", Table::ratio (startUpRatio),
-                     "<= x 1.30", Table::verdict (startUpRatio <= 1.3));
+                     Table::milliseconds (startUp[1]) + " (minimal window)", Table::ratio (startUpRatio), "<= x 1.30",
+                     Table::verdict (startUpRatio <= 1.3));
 
     std::vector<double> installerPeaks, minimalPeaks;
 

@@ -19,8 +19,7 @@ namespace
     }
 }
 
-WindowWatcher::WindowWatcher()
-    : display (XOpenDisplay (nullptr))
+WindowWatcher::WindowWatcher() : display (XOpenDisplay (nullptr))
 {
     if (display == nullptr)
         throw std::runtime_error ("no X display: run through scripts/bench");
@@ -78,10 +77,10 @@ bool WindowWatcher::belongsTo (Window window, pid_t pid)
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
 
-    XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False,
-                        XA_CARDINAL, &type, &format, &count, &remaining, &data);
+    XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                        &remaining, &data);
 
-    const auto owner = (data != nullptr && count == 1) ? (pid_t) *reinterpret_cast<unsigned long*> (data) : 0;
+    const auto owner = (data != nullptr && count == 1) ? (pid_t) * reinterpret_cast<unsigned long*> (data) : 0;
 
     if (data != nullptr)
         XFree (data);

@@ -107,10 +107,7 @@ namespace
     */
     struct WineProgram
     {
-        explicit WineProgram (std::vector<std::string> commandLine)
-            : command (std::move (commandLine))
-        {
-        }
+        explicit WineProgram (std::vector<std::string> commandLine) : command (std::move (commandLine)) {}
 
         std::vector<std::string> command;
         pid_t child = 0;
@@ -144,31 +141,32 @@ namespace
         }
 
         /** Licence page, then the folder or options page, then the key that installs. */
-        Harness::Side installSide (WindowWatcher& display, const WineMachine& machine,
-                                   std::vector<juce::File> targets, std::vector<juce::int64> sizes)
+        Harness::Side installSide (WindowWatcher& display, const WineMachine& machine, std::vector<juce::File> targets,
+                                   std::vector<juce::int64> sizes)
         {
             return { [this, &display, &machine]
-            {
-                machine.clean();
-                start (display);
-                ProcessRunner::waitUntilIdle (child);
-                pressReturn (window);
-                ProcessRunner::waitUntilIdle (child);
-            }, [this, targets, sizes]
-            {
-                pressReturn (window);
-                waitForFiles (targets, sizes);
-            }, [this, &machine]
-            {
-                ProcessRunner::waitUntilIdle (child);
-                ProcessRunner::stop (child);
-                machine.clean();
-            } };
+                     {
+                         machine.clean();
+                         start (display);
+                         ProcessRunner::waitUntilIdle (child);
+                         pressReturn (window);
+                         ProcessRunner::waitUntilIdle (child);
+                     },
+                     [this, targets, sizes]
+                     {
+                         pressReturn (window);
+                         waitForFiles (targets, sizes);
+                     },
+                     [this, &machine]
+                     {
+                         ProcessRunner::waitUntilIdle (child);
+                         ProcessRunner::stop (child);
+                         machine.clean();
+                     } };
         }
     };
 
-    void printStartUpRow (const std::string& peerName, const std::vector<double>& ours, const std::vector<double>& peer,
-                          double allowed)
+    void printStartUpRow (const std::string& peerName, const std::vector<double>& ours, const std::vector<double>& peer, double allowed)
     {
         const auto ratio = Harness::median (ours) / Harness::median (peer);
         Table::printRow ("First page mapped (Wine) vs " + peerName, Table::spread (ours), Table::spread (peer) + " " + peerName,
@@ -185,8 +183,8 @@ namespace
 
     void printInstallRow (const std::string& peerName, const std::vector<double>& ours, const std::vector<double>& peer)
     {
-        Table::printRow ("Install (Wine), key to 3 files vs " + peerName, Table::spread (ours),
-                         Table::spread (peer) + " " + peerName, Table::ratio (Harness::median (ours) / Harness::median (peer)), "", "");
+        Table::printRow ("Install (Wine), key to 3 files vs " + peerName, Table::spread (ours), Table::spread (peer) + " " + peerName,
+                         Table::ratio (Harness::median (ours) / Harness::median (peer)), "", "");
     }
 }
 
@@ -197,9 +195,13 @@ void runWineBenchmarks (const WinePrograms& programs, const juce::File& payloadF
     // NSIS takes its folder from /D, which must come last and unquoted.
     const auto peerFolder = "/D=C:\\" + machine.peerFolder.getFileName().toStdString();
     WineProgram installer ({ "wine", programs.installer }), bareWindow ({ "wine", programs.bareWindow }),
-                nsisZlib ({ "wine", programs.nsisZlib, peerFolder }), nsisLzma ({ "wine", programs.nsisLzma, peerFolder });
+        nsisZlib ({ "wine", programs.nsisZlib, peerFolder }), nsisLzma ({ "wine", programs.nsisLzma, peerFolder });
 
-    const Harness::Side floor { [&machine] { machine.clean(); }, [&programs] { ProcessRunner::run ({ "wine", programs.emptyProgram }); }, {} };
+    const Harness::Side floor { [&machine] { machine.clean(); },
+                                [&programs] {
+                                    ProcessRunner::run ({ "wine", programs.emptyProgram });
+                                },
+                                {} };
     const auto startUp = Harness::measure ({ installer.startUpSide (display, machine), bareWindow.startUpSide (display, machine),
                                              nsisZlib.startUpSide (display, machine), nsisLzma.startUpSide (display, machine), floor },
                                            startUpRounds);

@@ -9,8 +9,7 @@
 #include <exception>
 #include <memory>
 
-const char* const databaseHealthCheckCode =
-    "+PM|6^@!H}DSz~hfLp:QEc)w-<419KUveq#YA_,ty=l/ORIm$sZk2&.53a{iC Nrj?XxJ0Bb;n*W[8VougF7d(]TG>";
+const char* const databaseHealthCheckCode = "+PM|6^@!H}DSz~hfLp:QEc)w-<419KUveq#YA_,ty=l/ORIm$sZk2&.53a{iC Nrj?XxJ0Bb;n*W[8VougF7d(]TG>";
 
 namespace
 {
@@ -58,8 +57,7 @@ namespace
     int keepFirstColumn (void* valuePointer, int columnCount, char** values, char**)
     {
         auto& value = *static_cast<juce::String*> (valuePointer);
-        value = (columnCount > 0 && values != nullptr && values[0] != nullptr) ? juce::String::fromUTF8 (values[0])
-                                                                               : juce::String();
+        value = (columnCount > 0 && values != nullptr && values[0] != nullptr) ? juce::String::fromUTF8 (values[0]) : juce::String();
         return 0;
     }
 
@@ -71,8 +69,7 @@ namespace
 }
 
 //==============================================================================
-Database::Query::Query (Database& db, const juce::String& sql)
-    : database (db), statement (sql)
+Database::Query::Query (Database& db, const juce::String& sql) : database (db), statement (sql)
 {
     ok = database.execute (statement);
 
@@ -80,8 +77,7 @@ Database::Query::Query (Database& db, const juce::String& sql)
         error = database.lastError;
 }
 
-Database::ScalarQuery::ScalarQuery (Database& db, const juce::String& sql)
-    : database (db), statement (sql)
+Database::ScalarQuery::ScalarQuery (Database& db, const juce::String& sql) : database (db), statement (sql)
 {
     ok = database.execute (statement, keepFirstColumn, &value);
 
@@ -90,12 +86,10 @@ Database::ScalarQuery::ScalarQuery (Database& db, const juce::String& sql)
 }
 
 //==============================================================================
-Database::Database (const juce::String& databasePath)
-    : path (databasePath)
+Database::Database (const juce::String& databasePath) : path (databasePath)
 {
     // Decided before anything touches the file: a missing path or a folder both count as new.
-    const auto wouldBeNew = path.isEmpty()
-                         || ! juce::File::getCurrentWorkingDirectory().getChildFile (path).existsAsFile();
+    const auto wouldBeNew = path.isEmpty() || ! juce::File::getCurrentWorkingDirectory().getChildFile (path).existsAsFile();
 
     if (openConnection())
     {
@@ -165,17 +159,15 @@ bool Database::execute (const juce::String& sql, DatabaseRowCallback callback, v
         guard.context = context;
         char* message = nullptr;
 
-        const auto result = sqlite3_exec (connection.get(), sql.toRawUTF8(),
-                                          callback != nullptr ? guardedCallback : nullptr,
-                                          callback != nullptr ? &guard : nullptr,
-                                          &message);
+        const auto result = sqlite3_exec (connection.get(), sql.toRawUTF8(), callback != nullptr ? guardedCallback : nullptr,
+                                          callback != nullptr ? &guard : nullptr, &message);
         const std::unique_ptr<char, SqliteFree> errorMessage (message);
 
         if (result == SQLITE_OK)
             return true;
 
-        lastError = guard.threw ? guard.exceptionText
-                                : (errorMessage != nullptr ? juce::String::fromUTF8 (errorMessage.get()) : juce::String());
+        lastError =
+            guard.threw ? guard.exceptionText : (errorMessage != nullptr ? juce::String::fromUTF8 (errorMessage.get()) : juce::String());
         lastQuery = sql;
         return false;
     }
@@ -211,11 +203,10 @@ bool Database::createHealthCheck()
     if (! beginTransaction())
         return false;
 
-    const juce::String statements[] = {
-        "create table if not exists " + healthCheckTable + " (_selector integer primary key, _code CHARACTER("
-            + juce::String (healthCheckCode.length()) + ") not null);",
-        "INSERT INTO " + healthCheckTable + " (_selector, _code) VALUES (1, '" + healthCheckCode + "');"
-    };
+    const juce::String statements[] = { "create table if not exists " + healthCheckTable
+                                            + " (_selector integer primary key, _code CHARACTER(" + juce::String (healthCheckCode.length())
+                                            + ") not null);",
+                                        "INSERT INTO " + healthCheckTable + " (_selector, _code) VALUES (1, '" + healthCheckCode + "');" };
 
     for (const auto& statement : statements)
     {
@@ -341,8 +332,8 @@ void Database::resynchroniseTransactionFlag()
 }
 
 //==============================================================================
-Database::ScalarQuery Database::select (const juce::String& columns, const juce::String& table,
-                                        const juce::String& condition, const juce::String& ordering)
+Database::ScalarQuery Database::select (const juce::String& columns, const juce::String& table, const juce::String& condition,
+                                        const juce::String& ordering)
 {
     auto statement = "SELECT " + columns + " FROM " + table;
 

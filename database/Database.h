@@ -67,8 +67,8 @@ public:
     bool rollbackTransaction();
 
     /** "SELECT columns FROM table [WHERE condition] [ORDER BY ordering]"; no quoting is done. */
-    ScalarQuery select (const juce::String& columns, const juce::String& table,
-                        const juce::String& condition = {}, const juce::String& ordering = {});
+    ScalarQuery select (const juce::String& columns, const juce::String& table, const juce::String& condition = {},
+                        const juce::String& ordering = {});
 
     /** "SELECT COUNT(column) FROM table [WHERE condition]": the count, or -1 when the statement failed. */
     int count (const juce::String& table, const juce::String& condition, const juce::String& column);

@@ -10,15 +10,13 @@ const char* const DatabaseQuibor::chordsTable = "Chords";
 
 const char* const DatabaseQuibor::initializeSource = "DatabaseQuibor.initialize";
 
-const char* const DatabaseQuibor::settingsColumns =
-    " (Name varchar(50) primary key, Value text null);";
+const char* const DatabaseQuibor::settingsColumns = " (Name varchar(50) primary key, Value text null);";
 const char* const DatabaseQuibor::midiTargetDevicesColumns =
     " (DeviceId int primary key, DeviceName varchar(50) not null, DeviceType int not null, ParameterType int not null);";
 const char* const DatabaseQuibor::midiTargetParametersColumns =
     " (DeviceId int , ParameterId int not null, ParameterName varchar(50) null, ParameterType int not null, primary key (DeviceId, ParameterId));";
 
-DatabaseQuibor::DatabaseQuibor (const juce::String& databasePath)
-    : Database (databasePath)
+DatabaseQuibor::DatabaseQuibor (const juce::String& databasePath) : Database (databasePath)
 {
     upgradeSteps[2] = upgradeToVersion2;
 }
@@ -79,8 +77,8 @@ bool DatabaseQuibor::createSettingsTable()
 
     for (const auto& row : defaultSettings())
     {
-        const Query insert (*this, juce::String ("insert into ") + settingsTable + " (Name, Value) VALUES ("
-                                       + sqlTextLiteral (row.first) + ", " + sqlTextLiteral (row.second) + ");");
+        const Query insert (*this, juce::String ("insert into ") + settingsTable + " (Name, Value) VALUES (" + sqlTextLiteral (row.first)
+                                       + ", " + sqlTextLiteral (row.second) + ");");
 
         if (! insert.ok)
             return undoInitialize (insert);

@@ -25,45 +25,45 @@ namespace
 
     // The settings keys with the text returned for an empty or missing value.
     const KeyFallback keyFallbacks[] = {
-        { "db_version",                           "1" },
-        { "current_theme",                        "Default" },
-        { "last_window_bounds",                   "0 0 0 0" },
-        { "last_window_scalefactor",              "1" },
-        { "max_backups",                          "10" },
-        { "swing_fader_interval",                 "25" },
-        { "octave_random_min",                    "-2" },
-        { "octave_random_max",                    "2" },
-        { "duration_random_min",                  "0" },
-        { "duration_random_max",                  "100" },
-        { "duration_default",                     "100" },
-        { "velocity_random_min",                  "0" },
-        { "velocity_random_max",                  "100" },
-        { "velocity_default",                     "100" },
-        { "swing_random_min",                     "0" },
-        { "swing_random_max",                     "75" },
-        { "divider_random_min",                   "1" },
-        { "divider_random_max",                   "4" },
-        { "noterepeat_random_min",                "" },
-        { "noterepeat_random_max",                "7" },
-        { "show_info_text",                       "1" },
-        { "show_track_info",                      "1" },
+        { "db_version", "1" },
+        { "current_theme", "Default" },
+        { "last_window_bounds", "0 0 0 0" },
+        { "last_window_scalefactor", "1" },
+        { "max_backups", "10" },
+        { "swing_fader_interval", "25" },
+        { "octave_random_min", "-2" },
+        { "octave_random_max", "2" },
+        { "duration_random_min", "0" },
+        { "duration_random_max", "100" },
+        { "duration_default", "100" },
+        { "velocity_random_min", "0" },
+        { "velocity_random_max", "100" },
+        { "velocity_default", "100" },
+        { "swing_random_min", "0" },
+        { "swing_random_max", "75" },
+        { "divider_random_min", "1" },
+        { "divider_random_max", "4" },
+        { "noterepeat_random_min", "" },
+        { "noterepeat_random_max", "7" },
+        { "show_info_text", "1" },
+        { "show_track_info", "1" },
         { "steplength_section_may_exceed_master", "1" },
-        { "automation_value_option",              "2" },
-        { "automation_compensation",              "" },
-        { "automation_compensation_version",      "" },
-        { "instant_pattern_save",                 "0" },
-        { "check_for_update",                     "0" },
-        { "asked_for_check_for_update",           "1" },
-        { "update_version",                       "" },
-        { "gui_render_mode",                      "1" },
-        { "show_opengl_reset_message",            "" },
-        { "mversion",                             "1" },
-        { "release_info",                         "" },
-        { "app_version",                          "" },
-        { "plugin_path",                          "" },
-        { "max_path",                             "" },
-        { "install_path_plugin",                  "" },
-        { "install_path_max",                     "" },
+        { "automation_value_option", "2" },
+        { "automation_compensation", "" },
+        { "automation_compensation_version", "" },
+        { "instant_pattern_save", "0" },
+        { "check_for_update", "0" },
+        { "asked_for_check_for_update", "1" },
+        { "update_version", "" },
+        { "gui_render_mode", "1" },
+        { "show_opengl_reset_message", "" },
+        { "mversion", "1" },
+        { "release_info", "" },
+        { "app_version", "" },
+        { "plugin_path", "" },
+        { "max_path", "" },
+        { "install_path_plugin", "" },
+        { "install_path_max", "" },
     };
 
     /** The number at the start of a text, as atoi reads it (leading white space,
@@ -241,8 +241,8 @@ namespace
     {
         const auto numberFile = DatabaseQuibor::lastBackupNumberFile();
         const auto last = FileSystem::isRegularFile (numberFile) && numberFile.getSize() > 0
-            ? leadingNumber (DatabaseQuibor::readLastBackupNumber())
-            : newestBackupNumber (backupDirectory);
+                              ? leadingNumber (DatabaseQuibor::readLastBackupNumber())
+                              : newestBackupNumber (backupDirectory);
 
         // Only equality wraps; a last number above the maximum keeps counting up.
         const auto next = (last == backupLimit (database)) ? std::int64_t (1) : last + 1;
@@ -371,10 +371,10 @@ bool DatabaseQuibor::setSetting (const juce::String& key, const juce::String& va
     const auto condition = "Name = " + sqlTextLiteral (key);
     const auto rows = database.count (settingsTable, condition, "Name");
 
-    const auto statement = rows == 0
-        ? juce::String ("insert into ") + settingsTable + " (Name, Value) VALUES (" + sqlTextLiteral (key) + ", "
-              + sqlTextLiteral (value) + ");"
-        : juce::String ("update ") + settingsTable + " set Value = " + sqlTextLiteral (value) + " where " + condition + ";";
+    const auto statement =
+        rows == 0 ? juce::String ("insert into ") + settingsTable + " (Name, Value) VALUES (" + sqlTextLiteral (key) + ", "
+                        + sqlTextLiteral (value) + ");"
+                  : juce::String ("update ") + settingsTable + " set Value = " + sqlTextLiteral (value) + " where " + condition + ";";
 
     const Query write (database, statement);
     return write.ok;

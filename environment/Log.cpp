@@ -37,16 +37,16 @@ namespace
         {
             // Without a log folder there is no log file; an empty folder must not
             // turn into a file at the root of the drive.
-            const auto file = Environment::logDir.getFullPathName().isEmpty() ? juce::File()
-                                                                               : Environment::logDir.getChildFile ("quibor.log");
+            const auto file =
+                Environment::logDir.getFullPathName().isEmpty() ? juce::File() : Environment::logDir.getChildFile ("quibor.log");
             logTarget = LogTarget { file, makeBuildTag (versionText) };
         }
 
         return *logTarget;
     }
 
-    void writeLine (juce::OutputStream& stream, const juce::String& timeStamp, const juce::String& buildTag,
-                    const juce::String& text, const juce::String& source)
+    void writeLine (juce::OutputStream& stream, const juce::String& timeStamp, const juce::String& buildTag, const juce::String& text,
+                    const juce::String& source)
     {
         stream << timeStamp << "|" << buildTag << "|++|" << text << " (" << source << ")\r\n";
     }

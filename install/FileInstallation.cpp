@@ -26,8 +26,9 @@ namespace
     void refuseLink (const juce::File& folder, const juce::String& failure)
     {
         if (FileSystem::isLink (folder))
-            throw string_exception (withReason (failure, folder,
-                                                "It is a link to another place, and the installer does not write through links in its data folder."));
+            throw string_exception (
+                withReason (failure, folder,
+                            "It is a link to another place, and the installer does not write through links in its data folder."));
     }
 
     void createFolderIfMissing (const juce::File& folder, const juce::String& failure)

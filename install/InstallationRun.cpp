@@ -75,8 +75,7 @@ namespace
 
     bool recordInstallPaths (DatabaseQuibor& database, const InstallSettings& settings)
     {
-        return database.setSettings ({ { "install_path_plugin", settings.vst3Path },
-                                       { "install_path_max", settings.maxPath } });
+        return database.setSettings ({ { "install_path_plugin", settings.vst3Path }, { "install_path_max", settings.maxPath } });
     }
 }
 

@@ -44,10 +44,22 @@ juce::String VersionInfo::toString() const
     return text;
 }
 
-bool VersionInfo::operator< (const VersionInfo& other) const noexcept  { return numbersOf (*this) < numbersOf (other); }
-bool VersionInfo::operator> (const VersionInfo& other) const noexcept  { return other < *this; }
-bool VersionInfo::operator== (const VersionInfo& other) const noexcept { return numbersOf (*this) == numbersOf (other); }
-bool VersionInfo::operator!= (const VersionInfo& other) const noexcept { return ! (*this == other); }
+bool VersionInfo::operator<(const VersionInfo& other) const noexcept
+{
+    return numbersOf (*this) < numbersOf (other);
+}
+bool VersionInfo::operator> (const VersionInfo& other) const noexcept
+{
+    return other < *this;
+}
+bool VersionInfo::operator== (const VersionInfo& other) const noexcept
+{
+    return numbersOf (*this) == numbersOf (other);
+}
+bool VersionInfo::operator!= (const VersionInfo& other) const noexcept
+{
+    return ! (*this == other);
+}
 
 VersionInfo parseVersion (const juce::String& text)
 {

@@ -18,7 +18,7 @@ struct VersionInfo
     juce::String toString() const;
 
     /** Ordered by the four numbers only; the beta mark plays no part. */
-    bool operator< (const VersionInfo& other) const noexcept;
+    bool operator<(const VersionInfo& other) const noexcept;
     bool operator> (const VersionInfo& other) const noexcept;
     bool operator== (const VersionInfo& other) const noexcept;
     bool operator!= (const VersionInfo& other) const noexcept;

@@ -1,7 +1,6 @@
 #include "string_exception.h"
 
-string_exception::string_exception (juce::String text)
-    : message (std::move (text))
+string_exception::string_exception (juce::String text) : message (std::move (text))
 {
 }
 

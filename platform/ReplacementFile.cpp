@@ -49,8 +49,7 @@ namespace
     }
 }
 
-ReplacementFile::ReplacementFile (const juce::File& targetFile)
-    : target (targetFile)
+ReplacementFile::ReplacementFile (const juce::File& targetFile) : target (targetFile)
 {
     removeLeftovers();
     temporary = freshTemporaryFor (target);
@@ -65,7 +64,7 @@ ReplacementFile::~ReplacementFile()
 bool ReplacementFile::isTemporaryFileOf (const juce::File& candidate, const juce::File& target)
 {
     return candidate.getParentDirectory() == target.getParentDirectory()
-        && candidate.getFileName().startsWith (target.getFileName() + temporaryMark);
+           && candidate.getFileName().startsWith (target.getFileName() + temporaryMark);
 }
 
 void ReplacementFile::removeLeftovers() const

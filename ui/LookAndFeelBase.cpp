@@ -43,13 +43,9 @@ namespace
         binary floating point gets wrong for c = 0. */
     juce::Colour lightened (juce::Colour colour)
     {
-        const auto channel = [] (juce::uint8 c)
-        {
-            return static_cast<juce::uint8> (255 - ((255 - c) * 4 + 4) / 5);
-        };
+        const auto channel = [] (juce::uint8 c) { return static_cast<juce::uint8> (255 - ((255 - c) * 4 + 4) / 5); };
 
-        return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()),
-                             channel (colour.getBlue()), colour.getAlpha());
+        return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()), channel (colour.getBlue()), colour.getAlpha());
     }
 }
 
@@ -68,8 +64,7 @@ LookAndFeelBase::LookAndFeelBase (Theme& themeToUse)
 LookAndFeelBase::~LookAndFeelBase() = default;
 
 void LookAndFeelBase::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrollBar, int x, int y, int width, int height,
-                                     bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
-                                     bool isMouseOver, bool)
+                                     bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool isMouseOver, bool)
 {
     const auto thumb = isScrollbarVertical ? juce::Rectangle<int> (x, thumbStartPosition, width, thumbSize)
                                            : juce::Rectangle<int> (thumbStartPosition, y, thumbSize, height);
@@ -90,10 +85,9 @@ void LookAndFeelBase::drawPopupMenuBackground (juce::Graphics& g, int, int)
     g.fillAll (background);
 }
 
-void LookAndFeelBase::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                         bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
-                                         bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,
-                                         const juce::Drawable* icon, const juce::Colour*)
+void LookAndFeelBase::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                         bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                         const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour*)
 {
     struct Style
     {
@@ -150,8 +144,7 @@ void LookAndFeelBase::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangl
 
     if (icon != nullptr)
     {
-        icon->drawWithin (g, iconArea.toFloat(),
-                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+        icon->drawWithin (g, iconArea.toFloat(), juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
         r.removeFromLeft (roundEven (style.font.getHeight() * 0.5f));
     }
     else if (isTicked)
@@ -183,8 +176,7 @@ void LookAndFeelBase::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangl
     }
 }
 
-void LookAndFeelBase::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                                  const juce::String& sectionName)
+void LookAndFeelBase::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area, const juce::String& sectionName)
 {
     static const auto font = [this]
     {
@@ -196,14 +188,12 @@ void LookAndFeelBase::drawPopupMenuSectionHeader (juce::Graphics& g, const juce:
 
     g.setFont (font);
     g.setColour (colour);
-    g.drawFittedText (sectionName,
-                      truncated ((float) area.getX() + 12.0f * scale), area.getY(),
+    g.drawFittedText (sectionName, truncated ((float) area.getX() + 12.0f * scale), area.getY(),
                       truncated ((float) area.getWidth() - 16.0f * scale), truncated ((float) area.getHeight() * 0.8f),
                       juce::Justification::bottomLeft, 1);
 }
 
-void LookAndFeelBase::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
-                                    juce::ComboBox& box)
+void LookAndFeelBase::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)
 {
     static const auto face = theme->getColour ("THEME_CONTROL_BACKGROUND_ENABLED");
     static const auto border = theme->getColour ("THEME_CONTROL_BORDERCOLOR_ENABLED");
@@ -272,8 +262,7 @@ void LookAndFeelBase::drawLabel (juce::Graphics& g, juce::Label& label)
 
         const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
         g.drawFittedText (label.getText(), textArea, label.getJustificationType(),
-                          juce::jmax (1, truncated ((float) textArea.getHeight() / font.getHeight())),
-                          label.getMinimumHorizontalScale());
+                          juce::jmax (1, truncated ((float) textArea.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
 
         g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (enabled ? 1.0f : 0.5f));
     }

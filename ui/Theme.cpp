@@ -10,8 +10,7 @@ namespace
         const char* value;
     };
 
-    const DefaultValue defaultValues[] =
-    {
+    const DefaultValue defaultValues[] = {
         { "THEME_DESCRIPTION", "Default" },
         { "THEME_AUTHOR_NAME", "Sonavelle" },
         { "THEME_AUTHOR_CONTACT", "www.sonavelle.com" },
@@ -79,8 +78,7 @@ namespace
     };
 
     // THEME_FONT_DEFAULT comes first and is built on its own by makeMainFont.
-    const CompositeFont compositeFonts[] =
-    {
+    const CompositeFont compositeFonts[] = {
         { "THEME_FONT_DEFAULT_CAPTION", "THEME_FONTSIZE_MAIN_CAPTION", Bold::fromKey, "THEME_FONTBOLD_MAIN_CAPTION" },
         { "THEME_FONT_SMALL", "THEME_FONTSIZE_SMALL", Bold::fromKey, "THEME_FONTBOLD_MAIN" },
         { "THEME_FONT_HEADER", "THEME_FONTSIZE_HEADER", Bold::never, nullptr },
@@ -100,8 +98,7 @@ void Theme::setDefaults()
 
     for (const auto& font : compositeFonts)
     {
-        const auto bold = font.bold == Bold::fromKey ? getBool (font.boldKey)
-                                                     : font.bold == Bold::always;
+        const auto bold = font.bold == Bold::fromKey ? getBool (font.boldKey) : font.bold == Bold::always;
         fonts[font.fontKey] = makeFont (getFloat (font.heightKey), bold);
     }
 }
@@ -163,8 +160,7 @@ juce::Font Theme::makeMainFont()
 
 juce::Font Theme::makeFont (float height, bool bold)
 {
-    juce::Font font (Fonts::resolveFamily (getValue ("THEME_FONTNAME")), height,
-                     bold ? juce::Font::bold : juce::Font::plain);
+    juce::Font font (Fonts::resolveFamily (getValue ("THEME_FONTNAME")), height, bold ? juce::Font::bold : juce::Font::plain);
     font.setHorizontalScale (fontScale);
     return font;
 }

@@ -3,9 +3,7 @@
 #include "Theme.h"
 
 UIButton::UIButton (const juce::String& componentName, Theme& themeToUse, const juce::String& fontKeyToUse)
-    : juce::Button (componentName),
-      theme (&themeToUse),
-      fontKey (fontKeyToUse)
+    : juce::Button (componentName), theme (&themeToUse), fontKey (fontKeyToUse)
 {
     setClickingTogglesState (false);
 }
@@ -20,20 +18,18 @@ void UIButton::setText (const juce::String& newText)
     repaint();
 }
 
-void UIButton::setFillColours (const juce::String& normal, const juce::String& disabled,
-                               const juce::String& down, const juce::String& over)
+void UIButton::setFillColours (const juce::String& normal, const juce::String& disabled, const juce::String& down, const juce::String& over)
 {
     lookUpColours (fillColours, normal, disabled, down, over);
 }
 
-void UIButton::setBorderColours (const juce::String& normal, const juce::String& disabled,
-                                 const juce::String& down, const juce::String& over)
+void UIButton::setBorderColours (const juce::String& normal, const juce::String& disabled, const juce::String& down,
+                                 const juce::String& over)
 {
     lookUpColours (borderColours, normal, disabled, down, over);
 }
 
-void UIButton::setTextColours (const juce::String& normal, const juce::String& disabled,
-                               const juce::String& down, const juce::String& over)
+void UIButton::setTextColours (const juce::String& normal, const juce::String& disabled, const juce::String& down, const juce::String& over)
 {
     lookUpColours (textColours, normal, disabled, down, over);
 }
@@ -43,12 +39,11 @@ void UIButton::applyStandardStyling()
     borderThickness = 1.0f;
     cornerRadius = 0.0f;
 
-    setFillColours ("THEME_BACKCOLOR_MAIN", "THEME_BACKCOLOR_MAIN",
-                    "THEME_COMBOBOX_BACKCOLOR_ENABLED", "THEME_BACKCOLOR_BUTTON_OVER");
-    setBorderColours ("THEME_COMBOBOX_BACKCOLOR_ENABLED", "THEME_COMBOBOX_BACKCOLOR_DISABLED",
-                      "THEME_COMBOBOX_BACKCOLOR_ENABLED", "THEME_COMBOBOX_BACKCOLOR_ENABLED");
-    setTextColours ("THEME_FONTCOLOR_MAIN_LIGHT_ENABLED", "THEME_FONTCOLOR_MAIN_LIGHT_DISABLED",
-                    "THEME_FONTCOLOR_MAIN_DARK_ENABLED", "THEME_FONTCOLOR_MAIN_LIGHT_ENABLED");
+    setFillColours ("THEME_BACKCOLOR_MAIN", "THEME_BACKCOLOR_MAIN", "THEME_COMBOBOX_BACKCOLOR_ENABLED", "THEME_BACKCOLOR_BUTTON_OVER");
+    setBorderColours ("THEME_COMBOBOX_BACKCOLOR_ENABLED", "THEME_COMBOBOX_BACKCOLOR_DISABLED", "THEME_COMBOBOX_BACKCOLOR_ENABLED",
+                      "THEME_COMBOBOX_BACKCOLOR_ENABLED");
+    setTextColours ("THEME_FONTCOLOR_MAIN_LIGHT_ENABLED", "THEME_FONTCOLOR_MAIN_LIGHT_DISABLED", "THEME_FONTCOLOR_MAIN_DARK_ENABLED",
+                    "THEME_FONTCOLOR_MAIN_LIGHT_ENABLED");
 }
 
 void UIButton::paintButton (juce::Graphics& g, bool, bool)
@@ -65,8 +60,7 @@ void UIButton::paintButton (juce::Graphics& g, bool, bool)
         if (cornerRadius > 0.0f)
         {
             juce::Path outline;
-            outline.addRoundedRectangle (0.0f, 0.0f, w, h, cornerRadius * s, cornerRadius * s,
-                                         true, true, true, true);
+            outline.addRoundedRectangle (0.0f, 0.0f, w, h, cornerRadius * s, cornerRadius * s, true, true, true, true);
             g.fillPath (outline);
         }
         else
@@ -110,8 +104,8 @@ UIButton::PaintState UIButton::getPaintState() const
     return normalState;
 }
 
-void UIButton::lookUpColours (ColourSet& colours, const juce::String& normal, const juce::String& disabled,
-                              const juce::String& down, const juce::String& over)
+void UIButton::lookUpColours (ColourSet& colours, const juce::String& normal, const juce::String& disabled, const juce::String& down,
+                              const juce::String& over)
 {
     colours[normalState] = theme->getColour (normal);
     colours[disabledState] = theme->getColour (disabled);

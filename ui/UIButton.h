@@ -23,12 +23,9 @@ public:
 
     /** Each setter looks its four theme colours up once, now; the order of
         the keys is normal, disabled, down, over. */
-    void setFillColours (const juce::String& normal, const juce::String& disabled,
-                         const juce::String& down, const juce::String& over);
-    void setBorderColours (const juce::String& normal, const juce::String& disabled,
-                           const juce::String& down, const juce::String& over);
-    void setTextColours (const juce::String& normal, const juce::String& disabled,
-                         const juce::String& down, const juce::String& over);
+    void setFillColours (const juce::String& normal, const juce::String& disabled, const juce::String& down, const juce::String& over);
+    void setBorderColours (const juce::String& normal, const juce::String& disabled, const juce::String& down, const juce::String& over);
+    void setTextColours (const juce::String& normal, const juce::String& disabled, const juce::String& down, const juce::String& over);
 
     /** The styling shared by every button of the wizard: a 1-pixel square
         frame and the standard colour sets. */
@@ -53,8 +50,8 @@ private:
     using ColourSet = std::array<juce::Colour, 4>;
 
     PaintState getPaintState() const;
-    void lookUpColours (ColourSet& colours, const juce::String& normal, const juce::String& disabled,
-                        const juce::String& down, const juce::String& over);
+    void lookUpColours (ColourSet& colours, const juce::String& normal, const juce::String& disabled, const juce::String& down,
+                        const juce::String& over);
 
     Theme* theme;
     juce::String fontKey;

@@ -19,8 +19,8 @@ public:
         virtual void tabChanged (UITab* tab) = 0;
     };
 
-    UITab (const juce::String& componentName, Theme& theme, InstallSettings& settings,
-           const juce::String& title, const juce::String& description);
+    UITab (const juce::String& componentName, Theme& theme, InstallSettings& settings, const juce::String& title,
+           const juce::String& description);
     ~UITab() override;
 
     /** The page's input is complete and the wizard may go past it. */

@@ -3,9 +3,7 @@
 #include "Theme.h"
 
 UITabContainer::UITabContainer (Theme& themeToUse, InstallSettings& settingsToUse)
-    : juce::Component ("uiTabContainer"),
-      settings (&settingsToUse),
-      backgroundColour (themeToUse.getColour ("THEME_BACKCOLOR_MAIN"))
+    : juce::Component ("uiTabContainer"), settings (&settingsToUse), backgroundColour (themeToUse.getColour ("THEME_BACKCOLOR_MAIN"))
 {
 }
 

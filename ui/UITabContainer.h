@@ -9,8 +9,7 @@
 /** Hosts the wizard's pages, owns them and shows one at a time. Only the
     current page is a child; the others stay alive, detached, with their state.
 */
-class UITabContainer : public juce::Component,
-                       public UITab::Listener
+class UITabContainer : public juce::Component, public UITab::Listener
 {
 public:
     UITabContainer (Theme& theme, InstallSettings& settings);

@@ -3,8 +3,8 @@
 #include "Theme.h"
 #include "resources/BinaryData.h"
 
-UITabEULA::UITabEULA (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse,
-                      const juce::String& title, const juce::String& description)
+UITabEULA::UITabEULA (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& title,
+                      const juce::String& description)
     : UITab (componentName, themeToUse, settingsToUse, title, description),
       licenseText (std::make_unique<juce::TextEditor> ("uiLicenseText"))
 {

@@ -8,8 +8,8 @@
 class UITabEULA : public UITab
 {
 public:
-    UITabEULA (const juce::String& componentName, Theme& theme, InstallSettings& settings,
-               const juce::String& title, const juce::String& description);
+    UITabEULA (const juce::String& componentName, Theme& theme, InstallSettings& settings, const juce::String& title,
+               const juce::String& description);
     ~UITabEULA() override;
 
     bool isValid() const override;

@@ -3,12 +3,10 @@
 #include "Theme.h"
 #include "install/InstallSettings.h"
 
-UITabFinish::UITabFinish (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse,
-                          const juce::String& title, const juce::String& description)
-    : UITab (componentName, themeToUse, settingsToUse, title, description),
-      messageLabel (std::make_unique<juce::Label> ("uiMessage")),
-      errorText (std::make_unique<juce::TextEditor> ("uiInstallMessage")),
-      successColour (theme->getColour ("THEME_FONTCOLOR_WRITEACCESS")),
+UITabFinish::UITabFinish (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& title,
+                          const juce::String& description)
+    : UITab (componentName, themeToUse, settingsToUse, title, description), messageLabel (std::make_unique<juce::Label> ("uiMessage")),
+      errorText (std::make_unique<juce::TextEditor> ("uiInstallMessage")), successColour (theme->getColour ("THEME_FONTCOLOR_WRITEACCESS")),
       failureColour (theme->getColour ("THEME_FONTCOLOR_NOWRITEACCESS"))
 {
     messageLabel->setBounds (12, 70, 576, 22);
@@ -49,6 +47,5 @@ void UITabFinish::refresh()
         errorText->setText (settings->errorMessage, true);
     }
 
-    announce (settings->installSucceeded ? messageLabel->getText()
-                                         : messageLabel->getText() + "\n" + settings->errorMessage);
+    announce (settings->installSucceeded ? messageLabel->getText() : messageLabel->getText() + "\n" + settings->errorMessage);
 }

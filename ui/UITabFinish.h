@@ -6,8 +6,8 @@
 class UITabFinish : public UITab
 {
 public:
-    UITabFinish (const juce::String& componentName, Theme& theme, InstallSettings& settings,
-                 const juce::String& title, const juce::String& description);
+    UITabFinish (const juce::String& componentName, Theme& theme, InstallSettings& settings, const juce::String& title,
+                 const juce::String& description);
     ~UITabFinish() override;
 
     bool isValid() const override;

@@ -19,21 +19,18 @@ namespace
     }
 }
 
-UITabOptions::UITabOptions (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse,
-                            const juce::String& title, const juce::String& pageDescription)
+UITabOptions::UITabOptions (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& title,
+                            const juce::String& pageDescription)
     : UITab (componentName, themeToUse, settingsToUse, title, pageDescription),
       maxPathChooser (std::make_unique<UIButton> ("uiMaxPathChooser", themeToUse, "THEME_FONT_DEFAULT")),
       pluginPathEditor (std::make_unique<juce::TextEditor> ("uiPluginPath")),
-      maxPathEditor (std::make_unique<juce::TextEditor> ("uiMaxPath")),
-      dataPathEditor (std::make_unique<juce::TextEditor> ("uiDataPath")),
+      maxPathEditor (std::make_unique<juce::TextEditor> ("uiMaxPath")), dataPathEditor (std::make_unique<juce::TextEditor> ("uiDataPath")),
       dataLocationBox (std::make_unique<juce::ComboBox> ("uiDataLocation")),
       maxWriteAccessLabel (std::make_unique<juce::Label> ("uiWriteAccessMaxPath")),
       pluginWriteAccessLabel (std::make_unique<juce::Label> ("uiWriteAccessPluginPath")),
       dataWriteAccessLabel (std::make_unique<juce::Label> ("uiWriteAccessDataPath")),
-      pluginCaption (std::make_unique<juce::Label> ("uiCaptionPlugin")),
-      maxCaption (std::make_unique<juce::Label> ("uiCaptionMax")),
-      dataCaption (std::make_unique<juce::Label> ("uiCaptionData")),
-      pluginInfo (std::make_unique<juce::Label> ("uiPluginInfo")),
+      pluginCaption (std::make_unique<juce::Label> ("uiCaptionPlugin")), maxCaption (std::make_unique<juce::Label> ("uiCaptionMax")),
+      dataCaption (std::make_unique<juce::Label> ("uiCaptionData")), pluginInfo (std::make_unique<juce::Label> ("uiPluginInfo")),
       maxInfo (std::make_unique<juce::Label> ("uiMaxInfo")),
       description ("QUIBOR consists of two components - a MaxForLive midi effect device and a VST3 plugin. "
                    "Please choose the correspondings paths if they havn't already been correctly assigned.")
@@ -86,8 +83,8 @@ void UITabOptions::layoutChildren()
     juce::Rectangle<int> area (contentX, contentY, contentWidth, contentHeight);
     area.removeFromTop (descriptionBandHeight (descriptionLayout));
 
-    const auto placeRow = [&area] (juce::Component& first, int firstWidth, int gapBefore, juce::Component* middle,
-                                   int middleWidth, int gapAfter, juce::Component& last)
+    const auto placeRow = [&area] (juce::Component& first, int firstWidth, int gapBefore, juce::Component* middle, int middleWidth,
+                                   int gapAfter, juce::Component& last)
     {
         auto row = area.removeFromTop (22);
         first.setBounds (row.removeFromLeft (firstWidth));
@@ -246,11 +243,12 @@ void UITabOptions::checkInstalledVersion (int dataLocationId)
 
     // The page is built before the window is shown; the question waits for the message loop.
     overwriteQuestionPending = true;
-    juce::MessageManager::callAsync ([page = juce::Component::SafePointer<UITabOptions> (this)]
-    {
-        if (page != nullptr)
-            page->askToOverwriteNewerVersion();
-    });
+    juce::MessageManager::callAsync (
+        [page = juce::Component::SafePointer<UITabOptions> (this)]
+        {
+            if (page != nullptr)
+                page->askToOverwriteNewerVersion();
+        });
 }
 
 void UITabOptions::askToOverwriteNewerVersion()
@@ -259,11 +257,12 @@ void UITabOptions::askToOverwriteNewerVersion()
                          + settings->installedVersion.toString() + "\nNew Version:\t" + settings->newVersion.toString()
                          + "\n\nDo you want to overwrite the existing version, anyway?";
 
-    askYesNo ("Overwrite Newer Version?", message, [page = juce::Component::SafePointer<UITabOptions> (this)] (bool overwrite)
-    {
-        if (page != nullptr)
-            page->overwriteAnswered (overwrite);
-    });
+    askYesNo ("Overwrite Newer Version?", message,
+              [page = juce::Component::SafePointer<UITabOptions> (this)] (bool overwrite)
+              {
+                  if (page != nullptr)
+                      page->overwriteAnswered (overwrite);
+              });
 }
 
 void UITabOptions::overwriteAnswered (bool overwrite)
@@ -284,22 +283,24 @@ void UITabOptions::chooseFolder (const juce::String& currentPath, juce::TextEdit
 
     // A chooser that cannot start in a missing folder opens in the working
     // folder, wherever that is; the documents folder is always there.
-    const auto startFolder = isExistingFolder (currentPath)                         ? juce::File (currentPath)
-                           : isExistingFolder (fallbackFolder.getFullPathName()) ? fallbackFolder
-                                                                                  : documentsFolder();
+    const auto startFolder = isExistingFolder (currentPath)                        ? juce::File (currentPath)
+                             : isExistingFolder (fallbackFolder.getFullPathName()) ? fallbackFolder
+                                                                                   : documentsFolder();
     startFolder.setAsCurrentWorkingDirectory();
 
     folderChooser = std::make_unique<juce::FileChooser> (title, juce::File::getCurrentWorkingDirectory(), "*", true);
 
     const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
-    folderChooser->launchAsync (flags, [&target, followUp = std::move (followUp)] (const juce::FileChooser& chooser)
-    {
-        const auto result = chooser.getURLResult();
-        const auto chosen = result.isLocalFile() ? result.getLocalFile().getFullPathName() : result.toString (true);
+    folderChooser->launchAsync (flags,
+                                [&target, followUp = std::move (followUp)] (const juce::FileChooser& chooser)
+                                {
+                                    const auto result = chooser.getURLResult();
+                                    const auto chosen =
+                                        result.isLocalFile() ? result.getLocalFile().getFullPathName() : result.toString (true);
 
-        if (pathExists (chosen))
-            target.setText (chosen, true);
+                                    if (pathExists (chosen))
+                                        target.setText (chosen, true);
 
-        followUp();
-    });
+                                    followUp();
+                                });
 }

@@ -12,8 +12,8 @@
 class UITabOptions : public UITab
 {
 public:
-    UITabOptions (const juce::String& componentName, Theme& theme, InstallSettings& settings,
-                  const juce::String& title, const juce::String& description);
+    UITabOptions (const juce::String& componentName, Theme& theme, InstallSettings& settings, const juce::String& title,
+                  const juce::String& description);
     ~UITabOptions() override;
 
     void paint (juce::Graphics& g) override;

@@ -12,8 +12,7 @@ namespace
 
     bool statOf (const juce::File& path, struct stat& info)
     {
-        return path.getFullPathName().isNotEmpty()
-            && ::lstat (path.getFullPathName().toRawUTF8(), &info) == 0;
+        return path.getFullPathName().isNotEmpty() && ::lstat (path.getFullPathName().toRawUTF8(), &info) == 0;
     }
 
     bool containsReadOnlyFile (const juce::File& path)
@@ -24,7 +23,8 @@ namespace
         if (! path.isDirectory() || path.isSymbolicLink())
             return false;
 
-        for (const auto& entry : juce::RangedDirectoryIterator (path, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+        for (const auto& entry :
+             juce::RangedDirectoryIterator (path, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
             if (containsReadOnlyFile (entry.getFile()))
                 return true;
 
@@ -75,9 +75,7 @@ bool FileSystem::deleteFile (const juce::File& path)
 bool FileSystem::isFolder (const juce::File& path)
 {
     struct stat info;
-    return path.getFullPathName().isNotEmpty()
-        && ::stat (path.getFullPathName().toRawUTF8(), &info) == 0
-        && S_ISDIR (info.st_mode);
+    return path.getFullPathName().isNotEmpty() && ::stat (path.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
 }
 
 bool FileSystem::isLink (const juce::File& path)

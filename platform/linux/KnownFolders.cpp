@@ -9,9 +9,9 @@ namespace
         switch (folder)
         {
             case KnownFolders::Folder::roamingAppData: return "AppData/Roaming";
-            case KnownFolders::Folder::commonAppData:  return "ProgramData";
-            case KnownFolders::Folder::documents:      return "Documents";
-            case KnownFolders::Folder::programFiles:   return "Program Files";
+            case KnownFolders::Folder::commonAppData: return "ProgramData";
+            case KnownFolders::Folder::documents: return "Documents";
+            case KnownFolders::Folder::programFiles: return "Program Files";
         }
 
         jassertfalse;

@@ -11,15 +11,9 @@ class QueuedEventPump::Checker : private juce::Timer
 public:
     static constexpr int checksPerSecond = 60;
 
-    Checker()
-    {
-        startTimerHz (checksPerSecond);
-    }
+    Checker() { startTimerHz (checksPerSecond); }
 
-    ~Checker() override
-    {
-        stopTimer();
-    }
+    ~Checker() override { stopTimer(); }
 
 private:
     void timerCallback() override
@@ -45,8 +39,7 @@ private:
     }
 };
 
-QueuedEventPump::QueuedEventPump()
-    : checker (std::make_unique<Checker>())
+QueuedEventPump::QueuedEventPump() : checker (std::make_unique<Checker>())
 {
 }
 

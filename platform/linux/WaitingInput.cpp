@@ -21,6 +21,5 @@ void WaitingInput::dispatch()
     {
         for (const auto descriptor : juce::LinuxEventLoopInternal::getRegisteredFds())
             juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (descriptor);
-    }
-    while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < deadline);
+    } while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < deadline);
 }

@@ -4,7 +4,5 @@ void askYesNo (const juce::String& title, const juce::String& message, std::func
 {
     juce::AlertWindow::showOkCancelBox (juce::AlertWindow::QuestionIcon, title, message, "Yes", "No", nullptr,
                                         juce::ModalCallbackFunction::create ([onAnswer = std::move (onAnswer)] (int button)
-                                        {
-                                            onAnswer (button != 0);
-                                        }));
+                                                                             { onAnswer (button != 0); }));
 }

@@ -80,9 +80,9 @@ bool FileSystem::canRemove (const juce::File& file)
 
     // Opening for deletion fails while another process holds the file
     // without sharing deletion, as a host that loaded the plug-in may.
-    const auto handle = ::CreateFileW (file.getFullPathName().toWideCharPointer(), DELETE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const auto handle =
+        ::CreateFileW (file.getFullPathName().toWideCharPointer(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 
     if (handle == INVALID_HANDLE_VALUE)
         return ::GetLastError() == ERROR_FILE_NOT_FOUND;

@@ -26,8 +26,8 @@ namespace
     public:
         HRESULT STDMETHODCALLTYPE QueryInterface (REFIID id, void** object) override
         {
-            const auto known = IsEqualIID (id, __uuidof (IUnknown)) || IsEqualIID (id, __uuidof (IDXGIObject))
-                            || IsEqualIID (id, __uuidof (IDXGIFactory));
+            const auto known =
+                IsEqualIID (id, __uuidof(IUnknown)) || IsEqualIID (id, __uuidof(IDXGIObject)) || IsEqualIID (id, __uuidof(IDXGIFactory));
             *object = known ? this : nullptr;
             return known ? S_OK : E_NOINTERFACE;
         }

@@ -9,6 +9,5 @@ bool PathComparison::samePath (const juce::File& a, const juce::File& b)
     const auto first = a.getFullPathName();
     const auto second = b.getFullPathName();
 
-    return ::CompareStringOrdinal (first.toWideCharPointer(), -1,
-                                   second.toWideCharPointer(), -1, TRUE) == CSTR_EQUAL;
+    return ::CompareStringOrdinal (first.toWideCharPointer(), -1, second.toWideCharPointer(), -1, TRUE) == CSTR_EQUAL;
 }

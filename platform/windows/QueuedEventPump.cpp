@@ -2,8 +2,7 @@
 
 // The Windows message loop takes every queued message itself: nothing waits unseen.
 class QueuedEventPump::Checker
-{
-};
+{};
 
 QueuedEventPump::QueuedEventPump() = default;
 

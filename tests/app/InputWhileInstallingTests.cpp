@@ -34,10 +34,7 @@ namespace
             settle();
         }
 
-        static void settle()
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-        }
+        static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (200); }
 
         void installWithInputWaiting (bool installFails);
 

@@ -8,7 +8,6 @@
 #include "support/Sandbox.h"
 #include "ui/InstallingFlag.h"
 
-
 namespace
 {
     class InstallationRun : public Sandbox
@@ -23,15 +22,12 @@ namespace
         }
 
         /** What the main component does when Install is pressed. */
-        bool install()
-        {
-            return runInstallation (settings, InstallingScope::around);
-        }
+        bool install() { return runInstallation (settings, InstallingScope::around); }
 
-        juce::File userRoot() const    { return Environment::userDataLocation(); }
-        juce::File database() const    { return userRoot().getChildFile ("data/quibor.db"); }
+        juce::File userRoot() const { return Environment::userDataLocation(); }
+        juce::File database() const { return userRoot().getChildFile ("data/quibor.db"); }
         juce::File backup (int n) const { return userRoot().getChildFile ("data/backup/Quibor_" + juce::String (n) + ".bak"); }
-        juce::File numberFile() const  { return userRoot().getChildFile ("data/last_backup_no.val"); }
+        juce::File numberFile() const { return userRoot().getChildFile ("data/last_backup_no.val"); }
 
         std::string setting (const char* key) const
         {
@@ -93,18 +89,17 @@ TEST_F (InstallationRun, ValidationFailuresChangeNothingOnDisk)
         const char* name;
         std::function<void (InstallSettings&)> spoil;
         juce::String expectedPrefix;
-        juce::String InstallSettings::* shownPath;
+        juce::String InstallSettings::*shownPath;
     };
 
     const Case cases[] = {
         { "data path elsewhere", [this] (auto& s) { s.dataPath = scratch.getChildFile ("elsewhere").getFullPathName(); },
           "No valid data location:\n\n", &InstallSettings::dataPath },
-        { "common location chosen, user path shown", [] (auto& s) { s.dataLocation = 1; },
-          "No valid data location:\n\n", &InstallSettings::dataPath },
+        { "common location chosen, user path shown", [] (auto& s) { s.dataLocation = 1; }, "No valid data location:\n\n",
+          &InstallSettings::dataPath },
         { "VST3 path without vst3", [this] (auto& s) { s.vst3Path = scratch.getChildFile ("Plugins").getFullPathName(); },
           "No valid VST3 plugin path:\n\n", &InstallSettings::vst3Path },
-        { "empty VST3 path", [] (auto& s) { s.vst3Path = {}; },
-          "No valid VST3 plugin path:\n\n", &InstallSettings::vst3Path },
+        { "empty VST3 path", [] (auto& s) { s.vst3Path = {}; }, "No valid VST3 plugin path:\n\n", &InstallSettings::vst3Path },
         { "missing Max folder", [this] (auto& s) { s.maxPath = scratch.getChildFile ("gone").getFullPathName(); },
           "No valid Ableton User Library path:\n\n", &InstallSettings::maxPath },
     };
@@ -199,8 +194,8 @@ TEST_F (InstallationRun, ADatabaseThatFailsItsCheckIsLeftUntouchedAndTheRunStill
     EXPECT_EQ (readBytes (database()), before);
     EXPECT_FALSE (backup (2).exists());
     EXPECT_EQ (readBytes (numberFile()), "1");
-    EXPECT_EQ (logLinesOf (logFile), (std::vector<std::string> {
-        " (Database.checkIntegrity)",
-        "select _code from _health_check where _selector = 1; (Database.checkIntegrity)",
-        "checkIntegrity failed (DatabaseQuibor.createBackup)" }));
+    EXPECT_EQ (logLinesOf (logFile),
+               (std::vector<std::string> { " (Database.checkIntegrity)",
+                                           "select _code from _health_check where _selector = 1; (Database.checkIntegrity)",
+                                           "checkIntegrity failed (DatabaseQuibor.createBackup)" }));
 }

@@ -15,14 +15,14 @@ namespace
     {
         switch (role)
         {
-            case juce::AccessibilityRole::button:     return "button";
-            case juce::AccessibilityRole::hyperlink:  return "hyperlink";
+            case juce::AccessibilityRole::button: return "button";
+            case juce::AccessibilityRole::hyperlink: return "hyperlink";
             case juce::AccessibilityRole::editableText: return "editable text";
             case juce::AccessibilityRole::staticText: return "static text";
-            case juce::AccessibilityRole::label:      return "label";
-            case juce::AccessibilityRole::comboBox:   return "combo box";
-            case juce::AccessibilityRole::group:      return "group";
-            default:                                  return "other";
+            case juce::AccessibilityRole::label: return "label";
+            case juce::AccessibilityRole::comboBox: return "combo box";
+            case juce::AccessibilityRole::group: return "group";
+            default: return "other";
         }
     }
 
@@ -60,10 +60,7 @@ namespace
             settle();
         }
 
-        static void settle()
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        }
+        static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
 
         void press (const juce::KeyPress& key)
         {
@@ -147,29 +144,48 @@ namespace
     const juce::String chooserTitle = juce::String::fromUTF8 ("Choose Max for Live folder\u2026");
 
     const std::vector<ReaderState> readerStates {
-        { "licence", true, false, 0,
-          { { "uiBack", "button \"Back\" disabled" }, { "uiNext", "button \"Next\"" }, { "uiCancel", "button \"Cancel\"" },
+        { "licence",
+          true,
+          false,
+          0,
+          { { "uiBack", "button \"Back\" disabled" },
+            { "uiNext", "button \"Next\"" },
+            { "uiCancel", "button \"Cancel\"" },
             { "uiLicenseText", "static text \"End User License Agrement\"" },
             { "UITabEULA", "group \"End User License Agrement\" (This is the EULA tab.)" } },
           "uiNext uiCancel uiLinkButton" },
-        { "options", true, false, 1,
-          { { "uiBack", "button \"Back\"" }, { "uiNext", "button \"Install\"" }, { "uiCancel", "button \"Cancel\"" },
+        { "options",
+          true,
+          false,
+          1,
+          { { "uiBack", "button \"Back\"" },
+            { "uiNext", "button \"Install\"" },
+            { "uiCancel", "button \"Cancel\"" },
             { "uiPluginPath", "static text \"VST3 folder\"" },
             { "uiMaxPath", "static text \"Max for Live Midi Effects folder\"" },
             { "uiDataPath", "static text \"Data location folder\"" },
             { "uiDataLocation", "combo box \"User\" (Data location) read-only disabled" },
-            { "UITabOptions", "group \"Installationoptions\" (QUIBOR consists of two components - a MaxForLive midi effect device "
-                              "and a VST3 plugin. Please choose the correspondings paths if they havn't already been correctly assigned.)" } },
+            { "UITabOptions",
+              "group \"Installationoptions\" (QUIBOR consists of two components - a MaxForLive midi effect device "
+              "and a VST3 plugin. Please choose the correspondings paths if they havn't already been correctly assigned.)" } },
           "uiNext uiCancel uiLinkButton uiMaxPathChooser uiBack" },
-        { "options with a missing Max folder", false, false, 1,
+        { "options with a missing Max folder",
+          false,
+          false,
+          1,
           { { "uiNext", "button \"Install\" disabled" }, { "uiMaxInfo", "label \"Invalid Max for Live Midi Effect path!\" read-only" } },
           "uiMaxPathChooser uiBack uiCancel uiLinkButton" },
-        { "finish", true, false, 2,
+        { "finish",
+          true,
+          false,
+          2,
           { { "uiCancel", "button \"Finish\"" }, { "UITabFinish", "group \"Finish\" (This is the install tab.)" } },
           "uiCancel uiLinkButton" },
-        { "finish after a failure", true, true, 2,
-          { { "uiBack", "button \"Back\"" }, { "uiCancel", "button \"Cancel\"" },
-            { "uiInstallMessage", "static text \"Reason\"" } },
+        { "finish after a failure",
+          true,
+          true,
+          2,
+          { { "uiBack", "button \"Back\"" }, { "uiCancel", "button \"Cancel\"" }, { "uiInstallMessage", "static text \"Reason\"" } },
           "uiBack uiCancel uiLinkButton" },
     };
 }

@@ -47,10 +47,7 @@ namespace
             Sandbox::TearDown();
         }
 
-        void open()
-        {
-            wizard = std::make_unique<MainComponent>();
-        }
+        void open() { wizard = std::make_unique<MainComponent>(); }
 
         template <typename ComponentType = juce::Component>
         ComponentType& child (const juce::String& name)
@@ -66,16 +63,10 @@ namespace
             settle();
         }
 
-        static void settle()
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        }
+        static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
 
         // A JUCE question stays modal until answered, however late a test's answer comes.
-        static bool questionOpen()
-        {
-            return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
-        }
+        static bool questionOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
 
         juce::String currentPage()
         {
@@ -88,7 +79,9 @@ namespace
             SCOPED_TRACE (step.page);
             EXPECT_EQ (currentPage(), step.page);
 
-            const std::pair<const char*, ButtonState> buttons[] = { { "uiBack", step.back }, { "uiNext", step.next }, { "uiCancel", step.cancel } };
+            const std::pair<const char*, ButtonState> buttons[] = { { "uiBack", step.back },
+                                                                    { "uiNext", step.next },
+                                                                    { "uiCancel", step.cancel } };
 
             for (const auto& [name, state] : buttons)
             {
@@ -160,11 +153,11 @@ namespace
         std::unique_ptr<MainComponent> wizard;
     };
 
-    const StepExpectation licencePage  { "UITabEULA",    { true, false, "Back" }, { true, true, "Next" },     { true, true, "Cancel" } };
-    const StepExpectation optionsPage  { "UITabOptions", { true, true, "Back" },  { true, true, "Install" },  { true, true, "Cancel" } };
-    const StepExpectation blockedPage  { "UITabOptions", { true, true, "Back" },  { true, false, "Install" }, { true, true, "Cancel" } };
-    const StepExpectation failedFinish { "UITabFinish",  { true, true, "Back" },  { true, false, "Next" },    { true, true, "Cancel" } };
-    const StepExpectation doneFinish   { "UITabFinish",  { false, false, "Back" }, { false, false, "Next" },  { true, true, "Finish" } };
+    const StepExpectation licencePage { "UITabEULA", { true, false, "Back" }, { true, true, "Next" }, { true, true, "Cancel" } };
+    const StepExpectation optionsPage { "UITabOptions", { true, true, "Back" }, { true, true, "Install" }, { true, true, "Cancel" } };
+    const StepExpectation blockedPage { "UITabOptions", { true, true, "Back" }, { true, false, "Install" }, { true, true, "Cancel" } };
+    const StepExpectation failedFinish { "UITabFinish", { true, true, "Back" }, { true, false, "Next" }, { true, true, "Cancel" } };
+    const StepExpectation doneFinish { "UITabFinish", { false, false, "Back" }, { false, false, "Next" }, { true, true, "Finish" } };
 }
 
 TEST_F (Wizard, TheHappyPathFromLicenceToFinish)
@@ -287,17 +280,12 @@ TEST_F (Wizard, HeaderAndFooterBands)
     };
 
     const Point points[] = {
-        { 2, 2, "FF262626" },     // header band
-        { 300, 82, "FF262626" },
-        { 0, 83, "FF8F8F8F" },    // divider under the header
-        { 599, 83, "FF8F8F8F" },
-        { 300, 84, "FF303030" },  // page container
-        { 300, 443, "FF303030" },
-        { 300, 444, "FF262626" }, // footer band
-        { 0, 445, "FF8F8F8F" },   // divider in the footer
-        { 599, 445, "FF8F8F8F" },
-        { 200, 479, "FF262626" },
-        { 257, 16, "FFA6A6A6" },  // badge
+        { 2, 2, "FF262626" }, // header band
+        { 300, 82, "FF262626" },  { 0, 83, "FF8F8F8F" }, // divider under the header
+        { 599, 83, "FF8F8F8F" },  { 300, 84, "FF303030" }, // page container
+        { 300, 443, "FF303030" }, { 300, 444, "FF262626" }, // footer band
+        { 0, 445, "FF8F8F8F" }, // divider in the footer
+        { 599, 445, "FF8F8F8F" }, { 200, 479, "FF262626" }, { 257, 16, "FFA6A6A6" }, // badge
         { 342, 33, "FFA6A6A6" },
     };
 
@@ -329,7 +317,8 @@ TEST_F (Wizard, TheNextRunShowsTheVersionThisOneInstalled)
     EXPECT_FALSE (questionOpen());
     EXPECT_EQ (noQuestionExpected.timesShown, 0);
     EXPECT_EQ (headerTextDifference (snapshot (*wizard), ProductVersion::text, currentVersionArea), 0);
-    EXPECT_TRUE (wizard->getDescription().startsWith ("Current Version: " + juce::String (ProductVersion::text) + ",")) << wizard->getDescription();
+    EXPECT_TRUE (wizard->getDescription().startsWith ("Current Version: " + juce::String (ProductVersion::text) + ","))
+        << wizard->getDescription();
 }
 
 TEST_F (Wizard, ANewerInstalledVersionAnsweredNoQuitsWithoutWriting)

@@ -13,13 +13,8 @@ namespace
     using ProductDatabase = DatabaseSandbox;
 
     const Rows defaultRows = {
-        { "db_version", "1" },
-        { "current_theme", "Default" },
-        { "last_window_bounds", "0 0 0 0" },
-        { "last_window_scalefactor", "1" },
-        { "max_backups", "10" },
-        { "instant_pattern_save", "1" },
-        { "release_info", "1.3.0" },
+        { "db_version", "1" },   { "current_theme", "Default" },  { "last_window_bounds", "0 0 0 0" }, { "last_window_scalefactor", "1" },
+        { "max_backups", "10" }, { "instant_pattern_save", "1" }, { "release_info", "1.3.0" },
     };
 
     const std::string settingsRowsInInsertionOrder = "select Name, Value from Settings order by rowid;";
@@ -76,15 +71,15 @@ TEST_F (ProductDatabase, OneUpgradeStepIsRegisteredUnderVersionTwo)
 TEST_F (ProductDatabase, AnExistingSettingsTableIsLeftAloneAndTheMissingTablesAreCreated)
 {
     ASSERT_EQ (sqlitecheck::exec (dbFile, "create table Settings (Name varchar(50) primary key, Value text null);"
-                                          "insert into Settings values ('db_version', '7'), ('current_theme', 'Dark');"), "");
+                                          "insert into Settings values ('db_version', '7'), ('current_theme', 'Dark');"),
+               "");
 
     DatabaseQuibor db (dbFile.getFullPathName());
     EXPECT_TRUE (db.initialize());
     EXPECT_FALSE (db.inTransaction);
 
     EXPECT_EQ (sqlitecheck::tables (dbFile), allTables);
-    EXPECT_EQ (sqlitecheck::query (dbFile, settingsRowsInInsertionOrder),
-               (Rows { { "db_version", "7" }, { "current_theme", "Dark" } }));
+    EXPECT_EQ (sqlitecheck::query (dbFile, settingsRowsInInsertionOrder), (Rows { { "db_version", "7" }, { "current_theme", "Dark" } }));
 
     // A missing "max_backups" row is not added; reading it gives the fallback.
     EXPECT_EQ (DatabaseQuibor::getSetting ("max_backups", db), "10");
@@ -94,7 +89,8 @@ TEST_F (ProductDatabase, AnExistingSettingsTableIsLeftAloneAndTheMissingTablesAr
 TEST_F (ProductDatabase, OnlyTheMissingOfTheTwoMidiTablesIsCreated)
 {
     ASSERT_EQ (sqlitecheck::exec (dbFile, "create table Settings (Name varchar(50) primary key, Value text null);"
-                                          "create table MidiTargetParameters (x int); insert into MidiTargetParameters values (3);"), "");
+                                          "create table MidiTargetParameters (x int); insert into MidiTargetParameters values (3);"),
+               "");
 
     DatabaseQuibor db (dbFile.getFullPathName());
     EXPECT_TRUE (db.initialize());
@@ -131,10 +127,10 @@ TEST_F (ProductDatabase, AFailureAtTheLastTableLeavesNothingOfTheCallBehind)
     EXPECT_FALSE (db.initialize());
     EXPECT_FALSE (db.inTransaction);
 
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "there is already an index named MidiTargetParameters (DatabaseQuibor.initialize)",
-        "create table if not exists MidiTargetParameters" + std::string (DatabaseQuibor::midiTargetParametersColumns)
-            + " (DatabaseQuibor.initialize)" }));
+    EXPECT_EQ (logLines(), (std::vector<std::string> { "there is already an index named MidiTargetParameters (DatabaseQuibor.initialize)",
+                                                       "create table if not exists MidiTargetParameters"
+                                                           + std::string (DatabaseQuibor::midiTargetParametersColumns)
+                                                           + " (DatabaseQuibor.initialize)" }));
 
     // Neither "Settings" nor "MidiTargetDevices", created earlier in the same call, is left.
     EXPECT_EQ (sqlitecheck::tables (dbFile), (std::vector<std::string> { "T", "_health_check" }));
@@ -154,10 +150,10 @@ TEST_F (ProductDatabase, AFailureInTheMiddleTableLeavesNoSettingsBehind)
     EXPECT_FALSE (db.initialize());
     EXPECT_FALSE (db.inTransaction);
 
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "there is already an index named MidiTargetDevices (DatabaseQuibor.initialize)",
-        "create table if not exists MidiTargetDevices" + std::string (DatabaseQuibor::midiTargetDevicesColumns)
-            + " (DatabaseQuibor.initialize)" }));
+    EXPECT_EQ (logLines(), (std::vector<std::string> { "there is already an index named MidiTargetDevices (DatabaseQuibor.initialize)",
+                                                       "create table if not exists MidiTargetDevices"
+                                                           + std::string (DatabaseQuibor::midiTargetDevicesColumns)
+                                                           + " (DatabaseQuibor.initialize)" }));
     EXPECT_EQ (sqlitecheck::tables (dbFile), (std::vector<std::string> { "T", "_health_check" }));
 }
 
@@ -169,9 +165,10 @@ TEST_F (ProductDatabase, AFailureCreatingSettingsLogsItsStatement)
     EXPECT_FALSE (db.initialize());
     EXPECT_FALSE (db.inTransaction);
 
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "there is already an index named Settings (DatabaseQuibor.initialize)",
-        "create table if not exists Settings (Name varchar(50) primary key, Value text null); (DatabaseQuibor.initialize)" }));
+    EXPECT_EQ (logLines(),
+               (std::vector<std::string> {
+                   "there is already an index named Settings (DatabaseQuibor.initialize)",
+                   "create table if not exists Settings (Name varchar(50) primary key, Value text null); (DatabaseQuibor.initialize)" }));
     EXPECT_EQ (sqlitecheck::tables (dbFile), (std::vector<std::string> { "T", "_health_check" }));
 }
 
@@ -184,9 +181,9 @@ TEST_F (ProductDatabase, AFailingDefaultRowLogsItsStatementAndLeavesNothing)
     EXPECT_FALSE (db.initialize());
     EXPECT_FALSE (db.inTransaction);
 
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "cannot modify Settings because it is a view (DatabaseQuibor.initialize)",
-        "insert into Settings (Name, Value) VALUES ('db_version', '1'); (DatabaseQuibor.initialize)" }));
+    EXPECT_EQ (logLines(),
+               (std::vector<std::string> { "cannot modify Settings because it is a view (DatabaseQuibor.initialize)",
+                                           "insert into Settings (Name, Value) VALUES ('db_version', '1'); (DatabaseQuibor.initialize)" }));
     EXPECT_EQ (sqlitecheck::tables (dbFile), std::vector<std::string> { "_health_check" });
 }
 
@@ -274,8 +271,7 @@ TEST_F (ProductDatabase, TheSqliteShellFindsADatabaseOfOursSound)
 
     juce::ChildProcess shell;
 
-    if (! shell.start (juce::StringArray { "sqlite3", dbFile.getFullPathName(),
-                                           "pragma integrity_check;",
+    if (! shell.start (juce::StringArray { "sqlite3", dbFile.getFullPathName(), "pragma integrity_check;",
                                            "select Value from Settings where Name = 'install_path_max';" }))
         GTEST_SKIP() << "no sqlite3 command-line shell here";
 

@@ -32,12 +32,18 @@ TEST (HealthCheckMarker, NinetyPrintableCharactersOfTheNamedClassesWithoutAQuote
         EXPECT_TRUE (seen.insert (c).second) << "repeated " << c;
         EXPECT_NE (c, '\'');
 
-        if (c >= 'a' && c <= 'z') ++lower;
-        else if (c >= 'A' && c <= 'Z') ++upper;
-        else if (c >= '0' && c <= '9') ++digits;
-        else if (c == ' ') ++spaces;
-        else if (c > ' ' && c < 127) ++punctuation;
-        else ADD_FAILURE() << "not printable ASCII: " << static_cast<int> (c);
+        if (c >= 'a' && c <= 'z')
+            ++lower;
+        else if (c >= 'A' && c <= 'Z')
+            ++upper;
+        else if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == ' ')
+            ++spaces;
+        else if (c > ' ' && c < 127)
+            ++punctuation;
+        else
+            ADD_FAILURE() << "not printable ASCII: " << static_cast<int> (c);
     }
 
     EXPECT_EQ (lower, 26);
@@ -68,15 +74,16 @@ TEST_F (DatabaseWrapper, ANewFileGetsTheHealthCheckTableWithItsOneRow)
     EXPECT_EQ (sqlitecheck::tables (dbFile), std::vector<std::string> { "_health_check" });
     EXPECT_EQ (sqlitecheck::scalar (dbFile, "select sql from sqlite_master where name = '_health_check';"),
                "CREATE TABLE _health_check (_selector integer primary key, _code CHARACTER(90) not null)");
-    EXPECT_EQ (sqlitecheck::query (dbFile, "select _selector, _code from _health_check;"),
-               (Rows { { "1", marker } }));
+    EXPECT_EQ (sqlitecheck::query (dbFile, "select _selector, _code from _health_check;"), (Rows { { "1", marker } }));
     EXPECT_TRUE (sqlitecheck::integrityOk (dbFile));
     EXPECT_FALSE (logFile.exists());
 }
 
 TEST_F (DatabaseWrapper, ASecondObjectOnTheSameFileChangesNothing)
 {
-    { Database first (dbFile.getFullPathName()); }
+    {
+        Database first (dbFile.getFullPathName());
+    }
     const auto before = readBytes (dbFile);
 
     Database second (dbFile.getFullPathName());
@@ -157,13 +164,14 @@ TEST_F (DatabaseWrapper, AnotherMarkerTextFailsTheCheckWithAnEmptyMessageAndTheS
         SCOPED_TRACE (damage);
         ASSERT_TRUE (logFile.deleteFile());
         ASSERT_TRUE (dbFile.deleteFile());
-        { Database create (dbFile.getFullPathName()); }
+        {
+            Database create (dbFile.getFullPathName());
+        }
         ASSERT_EQ (sqlitecheck::exec (dbFile, damage), "");
 
         Database db (dbFile.getFullPathName());
         EXPECT_FALSE (db.checkIntegrity());
-        EXPECT_EQ (logLines(), (std::vector<std::string> { " (Database.checkIntegrity)",
-                                                           selectCode + " (Database.checkIntegrity)" }));
+        EXPECT_EQ (logLines(), (std::vector<std::string> { " (Database.checkIntegrity)", selectCode + " (Database.checkIntegrity)" }));
     }
 }
 
@@ -175,13 +183,15 @@ TEST_F (DatabaseWrapper, AFailingSelectOfTheMarkerLogsItsErrorText)
     ASSERT_TRUE (db.execute ("drop table _health_check; create table _health_check (_selector integer primary key);"));
 
     EXPECT_FALSE (db.checkIntegrity());
-    EXPECT_EQ (logLines(), (std::vector<std::string> { "no such column: _code (Database.checkIntegrity)",
-                                                       selectCode + " (Database.checkIntegrity)" }));
+    EXPECT_EQ (logLines(),
+               (std::vector<std::string> { "no such column: _code (Database.checkIntegrity)", selectCode + " (Database.checkIntegrity)" }));
 }
 
 TEST_F (DatabaseWrapper, ACorruptFileFailsTheCheck)
 {
-    { Database create (dbFile.getFullPathName()); }
+    {
+        Database create (dbFile.getFullPathName());
+    }
 
     // Overwrite the second page (the health-check table's data) with garbage.
     juce::MemoryBlock bytes;
@@ -210,9 +220,11 @@ TEST_F (DatabaseWrapper, AFailureCreatingTheHealthCheckTableLogsAndLeavesNothing
     EXPECT_TRUE (db.isOpen());
     EXPECT_FALSE (db.initialized);
     EXPECT_FALSE (db.inTransaction);
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "there is already an index named _health_check (Database.initialize)",
-        "create table if not exists _health_check (_selector integer primary key, _code CHARACTER(90) not null); (Database.initialize)" }));
+    EXPECT_EQ (
+        logLines(),
+        (std::vector<std::string> {
+            "there is already an index named _health_check (Database.initialize)",
+            "create table if not exists _health_check (_selector integer primary key, _code CHARACTER(90) not null); (Database.initialize)" }));
     EXPECT_EQ (sqlitecheck::tables (dbFile), std::vector<std::string> { "T" });
 }
 
@@ -225,9 +237,9 @@ TEST_F (DatabaseWrapper, AFailureInsertingTheMarkerLogsAndRollsTheTableBack)
 
     EXPECT_FALSE (db.initialized);
     EXPECT_FALSE (db.inTransaction);
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "cannot modify _health_check because it is a view (Database.initialize)",
-        "INSERT INTO _health_check (_selector, _code) VALUES (1, '" + marker + "'); (Database.initialize)" }));
+    EXPECT_EQ (logLines(), (std::vector<std::string> { "cannot modify _health_check because it is a view (Database.initialize)",
+                                                       "INSERT INTO _health_check (_selector, _code) VALUES (1, '" + marker
+                                                           + "'); (Database.initialize)" }));
     EXPECT_TRUE (sqlitecheck::tables (dbFile).empty());
 }
 
@@ -235,9 +247,14 @@ TEST_F (DatabaseWrapper, TransactionsDoNotNestAndRunNothingWhenThereIsNothingToD
 {
     Database db (dbFile.getFullPathName());
     int statements = 0;
-    sqlite3_trace_v2 (db.connection.get(), SQLITE_TRACE_STMT,
-                      [] (unsigned, void* counter, void*, void*) { ++*static_cast<int*> (counter); return 0; },
-                      &statements);
+    sqlite3_trace_v2 (
+        db.connection.get(), SQLITE_TRACE_STMT,
+        [] (unsigned, void* counter, void*, void*)
+        {
+            ++*static_cast<int*> (counter);
+            return 0;
+        },
+        &statements);
 
     EXPECT_TRUE (db.commitTransaction());
     EXPECT_TRUE (db.rollbackTransaction());
@@ -398,7 +415,8 @@ TEST_F (DatabaseWrapper, AnExceptionInARowCallbackBecomesAnOrdinaryFailure)
 TEST_F (DatabaseWrapper, TextsTravelAsUtf8)
 {
     Database db (dbFile.getFullPathName());
-    const auto text = juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x8e\xb9");
+    const auto text = juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f"
+                                              "e \xe2\x82\xac \xf0\x9f\x8e\xb9");
 
     ASSERT_TRUE (db.execute ("create table T (x text); insert into T values ('" + text + "');"));
     EXPECT_EQ (db.select ("x", "T").value, text);

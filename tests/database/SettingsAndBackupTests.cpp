@@ -44,19 +44,45 @@ namespace
     };
 
     const char* const everyKey[][2] = {
-        { "db_version", "1" }, { "current_theme", "Default" }, { "last_window_bounds", "0 0 0 0" },
-        { "last_window_scalefactor", "1" }, { "max_backups", "10" }, { "swing_fader_interval", "25" },
-        { "octave_random_min", "-2" }, { "octave_random_max", "2" }, { "duration_random_min", "0" },
-        { "duration_random_max", "100" }, { "duration_default", "100" }, { "velocity_random_min", "0" },
-        { "velocity_random_max", "100" }, { "velocity_default", "100" }, { "swing_random_min", "0" },
-        { "swing_random_max", "75" }, { "divider_random_min", "1" }, { "divider_random_max", "4" },
-        { "noterepeat_random_min", "" }, { "noterepeat_random_max", "7" }, { "show_info_text", "1" },
-        { "show_track_info", "1" }, { "steplength_section_may_exceed_master", "1" }, { "automation_value_option", "2" },
-        { "automation_compensation", "" }, { "automation_compensation_version", "" }, { "instant_pattern_save", "0" },
-        { "check_for_update", "0" }, { "asked_for_check_for_update", "1" }, { "update_version", "" },
-        { "gui_render_mode", "1" }, { "show_opengl_reset_message", "" }, { "mversion", "1" },
-        { "release_info", "" }, { "app_version", "" }, { "plugin_path", "" }, { "max_path", "" },
-        { "install_path_plugin", "" }, { "install_path_max", "" },
+        { "db_version", "1" },
+        { "current_theme", "Default" },
+        { "last_window_bounds", "0 0 0 0" },
+        { "last_window_scalefactor", "1" },
+        { "max_backups", "10" },
+        { "swing_fader_interval", "25" },
+        { "octave_random_min", "-2" },
+        { "octave_random_max", "2" },
+        { "duration_random_min", "0" },
+        { "duration_random_max", "100" },
+        { "duration_default", "100" },
+        { "velocity_random_min", "0" },
+        { "velocity_random_max", "100" },
+        { "velocity_default", "100" },
+        { "swing_random_min", "0" },
+        { "swing_random_max", "75" },
+        { "divider_random_min", "1" },
+        { "divider_random_max", "4" },
+        { "noterepeat_random_min", "" },
+        { "noterepeat_random_max", "7" },
+        { "show_info_text", "1" },
+        { "show_track_info", "1" },
+        { "steplength_section_may_exceed_master", "1" },
+        { "automation_value_option", "2" },
+        { "automation_compensation", "" },
+        { "automation_compensation_version", "" },
+        { "instant_pattern_save", "0" },
+        { "check_for_update", "0" },
+        { "asked_for_check_for_update", "1" },
+        { "update_version", "" },
+        { "gui_render_mode", "1" },
+        { "show_opengl_reset_message", "" },
+        { "mversion", "1" },
+        { "release_info", "" },
+        { "app_version", "" },
+        { "plugin_path", "" },
+        { "max_path", "" },
+        { "install_path_plugin", "" },
+        { "install_path_max", "" },
     };
 }
 
@@ -127,8 +153,7 @@ TEST_F (Settings, KeysWithQuotesAreStoredExactlyToo)
     EXPECT_TRUE (DatabaseQuibor::setSetting (key, "v2", db));
     EXPECT_EQ (DatabaseQuibor::getSetting (key, db), "v2");
 
-    EXPECT_EQ (sqlitecheck::query (dbFile, "select Value from Settings where Name = 'it''s a key'') or 1=1 --';"),
-               (Rows { { "v2" } }));
+    EXPECT_EQ (sqlitecheck::query (dbFile, "select Value from Settings where Name = 'it''s a key'') or 1=1 --';"), (Rows { { "v2" } }));
     EXPECT_EQ (sqlitecheck::scalar (dbFile, "select Value from Settings where Name = 'db_version';"), "1");
 }
 
@@ -140,8 +165,7 @@ TEST_F (Settings, SettingTwiceLeavesOneRowWithTheSecondValue)
     EXPECT_TRUE (DatabaseQuibor::setSetting ("install_path_plugin", "first", db));
     EXPECT_TRUE (DatabaseQuibor::setSetting ("install_path_plugin", "second", db));
 
-    EXPECT_EQ (sqlitecheck::query (dbFile, "select Value from Settings where Name = 'install_path_plugin';"),
-               (Rows { { "second" } }));
+    EXPECT_EQ (sqlitecheck::query (dbFile, "select Value from Settings where Name = 'install_path_plugin';"), (Rows { { "second" } }));
 
     // An existing default row is updated in place, not duplicated.
     EXPECT_TRUE (DatabaseQuibor::setSetting ("max_backups", "4", db));
@@ -287,31 +311,31 @@ TEST_F (Backups, NumbersCountUpAndWrapOnlyAtEquality)
     struct Case
     {
         const char* maxBackups; // nullptr: no row
-        const char* last;       // nullptr: no number file
+        const char* last; // nullptr: no number file
         int expected;
     };
 
     const Case cases[] = {
-        { "",       nullptr, 1 },
-        { nullptr,  nullptr, 1 },
-        { "10",     "0",     1 },
-        { "10",     "3",     4 },
-        { "10",     "9",     10 },
-        { "10",     "10",    1 },
-        { "10",     "12",    13 },
-        { "5",      "5",     1 },
-        { "1",      "1",     1 },
-        { "3 ",     "3\r\n", 1 },
-        { "10",     " 4xyz", 5 },
-        { "",       "10",    1 },   // empty max_backups reads as 10
+        { "", nullptr, 1 },
+        { nullptr, nullptr, 1 },
+        { "10", "0", 1 },
+        { "10", "3", 4 },
+        { "10", "9", 10 },
+        { "10", "10", 1 },
+        { "10", "12", 13 },
+        { "5", "5", 1 },
+        { "1", "1", 1 },
+        { "3 ", "3\r\n", 1 },
+        { "10", " 4xyz", 5 },
+        { "", "10", 1 }, // empty max_backups reads as 10
         // No positive count: the default of 10 holds, never "unlimited".
-        { "abc",    nullptr, 1 },
-        { "abc",    "1",     2 },
-        { "abc",    "10",    1 },
-        { "0",      "0",     1 },
-        { "0",      "10",    1 },
-        { "-1",     "10",    1 },
-        { "-1",     "4",     5 },
+        { "abc", nullptr, 1 },
+        { "abc", "1", 2 },
+        { "abc", "10", 1 },
+        { "0", "0", 1 },
+        { "0", "10", 1 },
+        { "-1", "10", 1 },
+        { "-1", "4", 5 },
     };
 
     for (const auto& c : cases)
@@ -419,9 +443,8 @@ TEST_F (Backups, WithoutANumberFileTheRotationGoesOnFromTheNewestBackup)
     EXPECT_TRUE (db.createBackup (backupDir));
     EXPECT_GT (backup (1).getLastModificationTime(), oldest);
     EXPECT_TRUE (numberFile().isDirectory());
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "could not record the backup number (DatabaseQuibor.createBackup)",
-        numberFile().getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)" }));
+    EXPECT_EQ (logLines(), (std::vector<std::string> { "could not record the backup number (DatabaseQuibor.createBackup)",
+                                                       numberFile().getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)" }));
 }
 
 TEST_F (Backups, AMissingBackupFolderFailsReopensAndLeavesTheNumber)
@@ -436,9 +459,8 @@ TEST_F (Backups, AMissingBackupFolderFailsReopensAndLeavesTheNumber)
     EXPECT_TRUE (db.isOpen());
     EXPECT_FALSE (backupDir.exists());
     EXPECT_EQ (readBytes (numberFile()), "4");
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "unable to open database file (SQLite code 14) (DatabaseQuibor.createBackup)",
-        backup (5).getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)" }));
+    EXPECT_EQ (logLines(), (std::vector<std::string> { "unable to open database file (SQLite code 14) (DatabaseQuibor.createBackup)",
+                                                       backup (5).getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)" }));
 
     EXPECT_TRUE (DatabaseQuibor::setSetting ("install_path_max", "after", db));
     EXPECT_EQ (sqlitecheck::scalar (dbFile, "select Value from Settings where Name = 'install_path_max';"), "after");
@@ -473,10 +495,9 @@ TEST_F (Backups, AFailedIntegrityCheckCopiesNothingAndLogsBothEntries)
     EXPECT_TRUE (backupNames().empty());
     EXPECT_FALSE (numberFile().exists());
     EXPECT_EQ (readBytes (dbFile), before);
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        " (Database.checkIntegrity)",
-        "select _code from _health_check where _selector = 1; (Database.checkIntegrity)",
-        "checkIntegrity failed (DatabaseQuibor.createBackup)" }));
+    EXPECT_EQ (logLines(), (std::vector<std::string> { " (Database.checkIntegrity)",
+                                                       "select _code from _health_check where _selector = 1; (Database.checkIntegrity)",
+                                                       "checkIntegrity failed (DatabaseQuibor.createBackup)" }));
 }
 
 TEST_F (Backups, AMissingHealthCheckTableFailsTheBackup)
@@ -488,9 +509,8 @@ TEST_F (Backups, AMissingHealthCheckTableFailsTheBackup)
     EXPECT_FALSE (db.createBackup (backupDir));
 
     EXPECT_TRUE (backupNames().empty());
-    EXPECT_EQ (logLines(), (std::vector<std::string> {
-        "Table _health_check doesn't exists! (Database.checkIntegrity)",
-        "checkIntegrity failed (DatabaseQuibor.createBackup)" }));
+    EXPECT_EQ (logLines(), (std::vector<std::string> { "Table _health_check doesn't exists! (Database.checkIntegrity)",
+                                                       "checkIntegrity failed (DatabaseQuibor.createBackup)" }));
 }
 
 TEST_F (Backups, ADatabaseWhoseOpenFailedIsNotBackedUpAndStaysClosed)

@@ -36,9 +36,10 @@ TEST_F (LogFile, DetailLinesShareTheTimeStampAndSource)
     writeLog ("no such table: Settings", "Database.execute", { "SELECT 1;", "second detail" });
 
     const auto content = readBytes (logFile);
-    const std::regex threeLines ("(" + timeStamp + R"()\|\.\.0000\|\+\+\|no such table: Settings \(Database\.execute\)\r\n)"
-                                 R"(\1\|\.\.0000\|\+\+\|SELECT 1; \(Database\.execute\)\r\n)"
-                                 R"(\1\|\.\.0000\|\+\+\|second detail \(Database\.execute\)\r\n)");
+    const std::regex threeLines ("(" + timeStamp
+                                 + R"()\|\.\.0000\|\+\+\|no such table: Settings \(Database\.execute\)\r\n)"
+                                   R"(\1\|\.\.0000\|\+\+\|SELECT 1; \(Database\.execute\)\r\n)"
+                                   R"(\1\|\.\.0000\|\+\+\|second detail \(Database\.execute\)\r\n)");
     EXPECT_TRUE (std::regex_match (content, threeLines)) << content;
 }
 
@@ -49,17 +50,23 @@ TEST_F (LogFile, AppendsAfterTheLastByteOfAnExistingFile)
     writeLog ("message", "Source.method");
 
     const auto content = readBytes (logFile);
-    const std::regex continued (R"(written by the product\r\nunfinished line)" + timeStamp + R"(\|\.\.0000\|\+\+\|message \(Source\.method\)\r\n)");
+    const std::regex continued (R"(written by the product\r\nunfinished line)" + timeStamp
+                                + R"(\|\.\.0000\|\+\+\|message \(Source\.method\)\r\n)");
     EXPECT_TRUE (std::regex_match (content, continued)) << content;
 }
 
 TEST_F (LogFile, TextsAreWrittenAsUtf8WithoutAByteOrderMark)
 {
-    writeLog (juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f" "e"), "Source.method");
+    writeLog (juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f"
+                                      "e"),
+              "Source.method");
 
     const auto content = readBytes (logFile);
     EXPECT_NE (content.rfind ("\xef\xbb\xbf", 0), 0u);
-    EXPECT_NE (content.find ("|++|Gr\xc3\xbc\xc3\x9f" "e (Source.method)\r\n"), std::string::npos) << content;
+    EXPECT_NE (content.find ("|++|Gr\xc3\xbc\xc3\x9f"
+                             "e (Source.method)\r\n"),
+               std::string::npos)
+        << content;
 }
 
 TEST_F (LogFile, AMissingLogFolderIsSilentAndCreatesNothing)
@@ -106,12 +113,8 @@ namespace
     };
 
     const BuildTagCase buildTagCases[] = {
-        { "",           "..0000" },
-        { "1.3.29",     "1.3.0000" },
-        { "1.3.29.7",   "1.3.0007" },
-        { "1.3.29.12345", "1.3.12345" },
-        { "1",          "1..0000" },
-        { "1.3.29.7.9", "1.3.0007" },
+        { "", "..0000" },   { "1.3.29", "1.3.0000" },     { "1.3.29.7", "1.3.0007" }, { "1.3.29.12345", "1.3.12345" },
+        { "1", "1..0000" }, { "1.3.29.7.9", "1.3.0007" },
     };
 }
 

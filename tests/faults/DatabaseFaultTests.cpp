@@ -19,10 +19,10 @@ namespace
     /** What a second run must leave of a settings database found in a given state. */
     enum class Outcome
     {
-        untouched,     // failed its check: byte for byte as found, no backup taken
-        completed,     // backed up, and both install paths recorded
-        settingsKept,  // backed up, but the settings rows as found: the writes were refused
-        allOrNothing   // backed up or not, but never one install path without the other
+        untouched, // failed its check: byte for byte as found, no backup taken
+        completed, // backed up, and both install paths recorded
+        settingsKept, // backed up, but the settings rows as found: the writes were refused
+        allOrNothing // backed up or not, but never one install path without the other
     };
 
     /** Something the database has to live with while the run goes on; released afterwards. */
@@ -38,7 +38,10 @@ namespace
         const char* backupHolds = nullptr;
     };
 
-    void PrintTo (const DatabaseCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const DatabaseCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
     void writeBytes (const juce::File& file, const std::string& bytes)
     {
@@ -56,17 +59,19 @@ namespace
         sqlite3_busy_timeout (other, 10000);
         EXPECT_EQ (sqlite3_exec (other, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg (other);
 
-        return Holder (other, [] (void* connection)
-        {
-            auto* holder = static_cast<sqlite3*> (connection);
+        return Holder (other,
+                       [] (void* connection)
+                       {
+                           auto* holder = static_cast<sqlite3*> (connection);
 
-            if (sqlite3_get_autocommit (holder) == 0)
-            {
-                EXPECT_EQ (sqlite3_exec (holder, "commit;", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg (holder);
-            }
+                           if (sqlite3_get_autocommit (holder) == 0)
+                           {
+                               EXPECT_EQ (sqlite3_exec (holder, "commit;", nullptr, nullptr, nullptr), SQLITE_OK)
+                                   << sqlite3_errmsg (holder);
+                           }
 
-            sqlite3_close (holder);
-        });
+                           sqlite3_close (holder);
+                       });
     }
 
     /** The backup folder replaced by a file, and put back afterwards. */
@@ -77,11 +82,12 @@ namespace
         EXPECT_TRUE (folder.moveFileTo (aside));
         EXPECT_TRUE (folder.replaceWithText ("not a folder"));
 
-        return Holder (nullptr, [folder, aside] (void*)
-        {
-            folder.deleteFile();
-            aside.moveFileTo (folder);
-        });
+        return Holder (nullptr,
+                       [folder, aside] (void*)
+                       {
+                           folder.deleteFile();
+                           aside.moveFileTo (folder);
+                       });
     }
 
     /** What a run killed while writing beside its targets leaves behind. */
@@ -109,25 +115,43 @@ namespace
     /** A failing first query, as the opening and then the check log it. */
     std::vector<std::string> unreadable (const std::string& error)
     {
-        return { error + " (Database.initialize)", healthCheckLookup + " (Database.initialize)",
-                 error + " (Database.checkIntegrity)", healthCheckLookup + " (Database.checkIntegrity)", checkFailed };
+        return { error + " (Database.initialize)", healthCheckLookup + " (Database.initialize)", error + " (Database.checkIntegrity)",
+                 healthCheckLookup + " (Database.checkIntegrity)", checkFailed };
     }
 
     const DatabaseCase databaseCases[] = {
         { "GarbageBytes",
-          [] (const juce::File& db) { writeBytes (db, std::string (4096, '\x5a')); return Holder(); },
+          [] (const juce::File& db)
+          {
+              writeBytes (db, std::string (4096, '\x5a'));
+              return Holder();
+          },
           Outcome::untouched, unreadable ("file is not a database") },
         { "TruncatedFile",
-          [] (const juce::File& db) { writeBytes (db, Sandbox::readBytes (db).substr (0, 3000)); return Holder(); },
+          [] (const juce::File& db)
+          {
+              writeBytes (db, Sandbox::readBytes (db).substr (0, 3000));
+              return Holder();
+          },
           Outcome::untouched, unreadable ("database disk image is malformed") },
         { "ZeroLengthFile",
-          [] (const juce::File& db) { writeBytes (db, {}); return Holder(); },
-          Outcome::completed, {} },
+          [] (const juce::File& db)
+          {
+              writeBytes (db, {});
+              return Holder();
+          },
+          Outcome::completed,
+          {} },
         { "FolderInItsPlace",
-          [] (const juce::File& db) { db.deleteFile(); db.createDirectory(); return Holder(); },
+          [] (const juce::File& db)
+          {
+              db.deleteFile();
+              db.createDirectory();
+              return Holder();
+          },
           Outcome::untouched,
-          { "unable to open database file (SQLite code *) (Database.openConnection)", "<database> (Database.openConnection)",
-            noHealthCheck, checkFailed } },
+          { "unable to open database file (SQLite code *) (Database.openConnection)", "<database> (Database.openConnection)", noHealthCheck,
+            checkFailed } },
         { "ChangedHealthCheckRow",
           [] (const juce::File& db) { return statementsRun (db, "update _health_check set _code = 'changed';"); },
           Outcome::untouched,
@@ -138,16 +162,22 @@ namespace
           { " (Database.checkIntegrity)", healthCheckQuery, checkFailed } },
         { "NoHealthCheckTable",
           [] (const juce::File& db) { return statementsRun (db, "drop table _health_check;"); },
-          Outcome::completed, {} },
+          Outcome::completed,
+          {} },
         { "ReadOnlyFile",
-          [] (const juce::File& db) { db.setReadOnly (true); return Holder (nullptr, [db] (void*) { db.setReadOnly (false); }); },
-          Outcome::allOrNothing, {} },
-        { "HeldInAWriteTransaction",
           [] (const juce::File& db)
           {
-              return connectionThatRan (db, "begin immediate; insert into Settings (Name, Value) values ('other', 'writer');");
+              db.setReadOnly (true);
+              return Holder (nullptr, [db] (void*) { db.setReadOnly (false); });
           },
-          Outcome::allOrNothing, {}, "select count(*) from Settings where Name = 'other' and Value = 'writer';" },
+          Outcome::allOrNothing,
+          {} },
+        { "HeldInAWriteTransaction",
+          [] (const juce::File& db)
+          { return connectionThatRan (db, "begin immediate; insert into Settings (Name, Value) values ('other', 'writer');"); },
+          Outcome::allOrNothing,
+          {},
+          "select count(*) from Settings where Name = 'other' and Value = 'writer';" },
         { "TriggerRefusesTheSecondWrite",
           [] (const juce::File& db)
           {
@@ -178,19 +208,18 @@ namespace
         { "FileInPlaceOfTheBackupFolder",
           fileInPlaceOfTheBackupFolder,
           Outcome::untouched,
-          { "unable to open database file (SQLite code *) (DatabaseQuibor.createBackup)",
-            "<backup 2> (DatabaseQuibor.createBackup)" } },
+          { "unable to open database file (SQLite code *) (DatabaseQuibor.createBackup)", "<backup 2> (DatabaseQuibor.createBackup)" } },
         { "WalModeWithARowOnlyInTheLog",
           [] (const juce::File& db)
           {
               return connectionThatRan (db, "pragma journal_mode = wal; pragma wal_autocheckpoint = 0;"
                                             "insert into Settings (Name, Value) values ('other', 'in the log');");
           },
-          Outcome::completed, {}, "select count(*) from Settings where Name = 'other';",
+          Outcome::completed,
+          {},
+          "select count(*) from Settings where Name = 'other';",
           "select count(*) from Settings where Name = 'other' and Value = 'in the log';" },
-        { "LeftoversOfAKilledRun",
-          leftoversOfAKilledRun,
-          Outcome::completed, {} },
+        { "LeftoversOfAKilledRun", leftoversOfAKilledRun, Outcome::completed, {} },
     };
 
     /** A table row's expected log line with the run's own paths put in. */
@@ -207,10 +236,9 @@ namespace
     void expectLogLike (const std::vector<std::string>& lines, const std::vector<std::string>& expected)
     {
         const auto matches = lines.size() == expected.size()
-                          && std::equal (lines.begin(), lines.end(), expected.begin(), [] (const auto& line, const auto& pattern)
-                             {
-                                 return juce::String (line).matchesWildcard (juce::String (pattern), false);
-                             });
+                             && std::equal (lines.begin(), lines.end(), expected.begin(),
+                                            [] (const auto& line, const auto& pattern)
+                                            { return juce::String (line).matchesWildcard (juce::String (pattern), false); });
 
         EXPECT_TRUE (matches) << testing::PrintToString (lines) << "\n  expected like\n" << testing::PrintToString (expected);
     }
@@ -230,10 +258,8 @@ namespace
 
     const std::string settingsRows = "select * from Settings order by rowid;";
 
-    class DamagedDatabase : public FaultRun,
-                            public testing::WithParamInterface<DatabaseCase>
-    {
-    };
+    class DamagedDatabase : public FaultRun, public testing::WithParamInterface<DatabaseCase>
+    {};
 }
 
 TEST_P (DamagedDatabase, TheRunSucceedsAndTheDatabaseIsKeptOrCompleted)
@@ -275,12 +301,13 @@ TEST_P (DamagedDatabase, TheRunSucceedsAndTheDatabaseIsKeptOrCompleted)
 
         case Outcome::allOrNothing:
             EXPECT_TRUE (sqlitecheck::integrityOk (database()));
-        {
-            const auto paths = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"));
-            EXPECT_TRUE (paths == firstPaths || paths == std::make_pair (settings.vst3Path.toStdString(), settings.maxPath.toStdString()))
-                << paths.first << " / " << paths.second;
-            break;
-        }
+            {
+                const auto paths = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"));
+                EXPECT_TRUE (paths == firstPaths
+                             || paths == std::make_pair (settings.vst3Path.toStdString(), settings.maxPath.toStdString()))
+                    << paths.first << " / " << paths.second;
+                break;
+            }
     }
 
     if (c.othersRowKept != nullptr)
@@ -321,36 +348,45 @@ namespace
     {
         const char* name;
         const char* statements; // run by another connection, which keeps what they began
-        bool momentary;         // released soon after the run started, well within the busy timeout
+        bool momentary; // released soon after the run started, well within the busy timeout
         std::vector<std::string> log;
     };
 
-    void PrintTo (const LockCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const LockCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
     const char* const writer = "begin immediate; insert into Settings (Name, Value) values ('other', 'writer');";
     const char* const exclusive = "begin exclusive; insert into Settings (Name, Value) values ('other', 'writer');";
     const char* const reader = "begin; select count(*) from Settings;";
 
     const LockCase lockCases[] = {
-        { "WriterForAMoment",    writer,    true,  {} },
-        { "ExclusiveForAMoment", exclusive, true,  {} },
-        { "ReaderForAMoment",    reader,    true,  {} },
-        { "WriterThroughout",    writer,    false, { "database is locked (Database.beginTransaction)" } },
-        { "ExclusiveThroughout", exclusive, false,
+        { "WriterForAMoment", writer, true, {} },
+        { "ExclusiveForAMoment", exclusive, true, {} },
+        { "ReaderForAMoment", reader, true, {} },
+        { "WriterThroughout", writer, false, { "database is locked (Database.beginTransaction)" } },
+        { "ExclusiveThroughout",
+          exclusive,
+          false,
           { "database is locked (Database.initialize)", healthCheckLookup + " (Database.initialize)",
             "database is locked (Database.checkIntegrity)", healthCheckLookup + " (Database.checkIntegrity)", checkFailed } },
-        { "ReaderThroughout",    reader,    false, { "database is locked (Database.commitTransaction)" } },
+        { "ReaderThroughout", reader, false, { "database is locked (Database.commitTransaction)" } },
     };
 
     /** Releases the holder after a moment, from a thread of its own. */
     class Releaser
     {
     public:
-        Releaser (Holder toRelease, bool momentary)
-            : holder (std::move (toRelease))
+        Releaser (Holder toRelease, bool momentary) : holder (std::move (toRelease))
         {
             if (momentary)
-                thread = std::thread ([this] { std::this_thread::sleep_for (std::chrono::milliseconds (500)); holder.reset(); });
+                thread = std::thread (
+                    [this]
+                    {
+                        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+                        holder.reset();
+                    });
         }
 
         ~Releaser()
@@ -366,10 +402,8 @@ namespace
         std::thread thread;
     };
 
-    class LockedDatabase : public FaultRun,
-                           public testing::WithParamInterface<LockCase>
-    {
-    };
+    class LockedDatabase : public FaultRun, public testing::WithParamInterface<LockCase>
+    {};
 }
 
 TEST_P (LockedDatabase, AShortLockIsWaitedForAndALongOneLogged)
@@ -405,18 +439,16 @@ INSTANTIATE_TEST_SUITE_P (Faults, LockedDatabase, testing::ValuesIn (lockCases),
 //==============================================================================
 namespace
 {
-    class BackupLimit : public FaultRun,
-                        public testing::WithParamInterface<const char*>
-    {
-    };
+    class BackupLimit : public FaultRun, public testing::WithParamInterface<const char*>
+    {};
 }
 
 // Read as "unlimited", such a count would let the backups fill the disk: the default count of 10 holds.
 TEST_P (BackupLimit, ACountOfNoneOrFewerRotatesAtTheDefault)
 {
     ASSERT_TRUE (install());
-    ASSERT_EQ (sqlitecheck::exec (database(), std::string ("update Settings set Value = '") + GetParam()
-                                                  + "' where Name = 'max_backups';"), "");
+    ASSERT_EQ (sqlitecheck::exec (database(), std::string ("update Settings set Value = '") + GetParam() + "' where Name = 'max_backups';"),
+               "");
     writeFile (numberFile(), "10");
 
     EXPECT_TRUE (install());
@@ -439,7 +471,10 @@ namespace
         std::function<bool (const juce::File& numberFile, const juce::File& outside)> make; // false: not on this system
     };
 
-    void PrintTo (const NumberFileCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const NumberFileCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
     bool linkTo (const juce::File& target, const juce::File& link)
     {
@@ -451,22 +486,14 @@ namespace
         { "Empty", [] (const juce::File& f, const juce::File&) { return f.replaceWithText (""); } },
         { "Folder", [] (const juce::File& f, const juce::File&) { return f.deleteFile() && f.createDirectory().wasOk(); } },
         { "NamedPipe", [] (const juce::File& f, const juce::File&) { return f.deleteFile() && PipesAndDevices::makeFifo (f); } },
-        { "LinkToEndlessZeros",
-          [] (const juce::File& f, const juce::File&)
-          {
-              return PipesAndDevices::endlessFile() != juce::File() && f.deleteFile() && linkTo (PipesAndDevices::endlessFile(), f);
-          } },
-        { "LinkToAFileOutside",
-          [] (const juce::File& f, const juce::File& outside)
-          {
-              return outside.replaceWithText ("1") && f.deleteFile() && linkTo (outside, f);
-          } },
+        { "LinkToEndlessZeros", [] (const juce::File& f, const juce::File&)
+          { return PipesAndDevices::endlessFile() != juce::File() && f.deleteFile() && linkTo (PipesAndDevices::endlessFile(), f); } },
+        { "LinkToAFileOutside", [] (const juce::File& f, const juce::File& outside)
+          { return outside.replaceWithText ("1") && f.deleteFile() && linkTo (outside, f); } },
     };
 
-    class NumberFileInTheWay : public FaultRun,
-                               public testing::WithParamInterface<NumberFileCase>
-    {
-    };
+    class NumberFileInTheWay : public FaultRun, public testing::WithParamInterface<NumberFileCase>
+    {};
 }
 
 TEST_P (NumberFileInTheWay, TheRotationGoesOnWithoutOverwritingTheFirstBackup)
@@ -507,31 +534,33 @@ namespace
     struct LinkCase
     {
         const char* name;
-        const char* entry;      // under the data root, replaced by a link to a copy outside the tree
-        bool logIsTheLink;      // then nothing may be written through it, so the run is made to log
+        const char* entry; // under the data root, replaced by a link to a copy outside the tree
+        bool logIsTheLink; // then nothing may be written through it, so the run is made to log
         std::vector<std::string> log;
     };
 
-    void PrintTo (const LinkCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const LinkCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
-    const std::vector<std::string> databaseRefused = {
-        "refused to write through the link <link> (Database.openConnection)", "<database> (Database.openConnection)",
-        noHealthCheck, checkFailed };
+    const std::vector<std::string> databaseRefused = { "refused to write through the link <link> (Database.openConnection)",
+                                                       "<database> (Database.openConnection)", noHealthCheck, checkFailed };
 
     const LinkCase linkCases[] = {
-        { "TheDatabase",       "data/quibor.db",         false, databaseRefused },
-        { "ItsJournal",        "data/quibor.db-journal", false, databaseRefused },
-        { "TheDataFolder",     "data",                   false, databaseRefused },
-        { "TheBackupFolder",   "data/backup",            false,
+        { "TheDatabase", "data/quibor.db", false, databaseRefused },
+        { "ItsJournal", "data/quibor.db-journal", false, databaseRefused },
+        { "TheDataFolder", "data", false, databaseRefused },
+        { "TheBackupFolder",
+          "data/backup",
+          false,
           { "refused to write through the link <link> (DatabaseQuibor.createBackup)", "<link> (DatabaseQuibor.createBackup)" } },
-        { "TheLogFile",        "log/quibor.log",         true,  {} },
-        { "TheLogFolder",      "log",                    true,  {} },
+        { "TheLogFile", "log/quibor.log", true, {} },
+        { "TheLogFolder", "log", true, {} },
     };
 
-    class LinkInTheDataTree : public FaultRun,
-                              public testing::WithParamInterface<LinkCase>
-    {
-    };
+    class LinkInTheDataTree : public FaultRun, public testing::WithParamInterface<LinkCase>
+    {};
 }
 
 TEST_P (LinkInTheDataTree, NothingIsWrittenThroughIt)
@@ -572,8 +601,8 @@ TEST_P (LinkInTheDataTree, NothingIsWrittenThroughIt)
 
     if (! c.logIsTheLink)
     {
-        EXPECT_EQ (logLinesOf (logFile()), withPaths (c.log, { { "<link>", entry.getFullPathName() },
-                                                               { "<database>", database().getFullPathName() } }));
+        EXPECT_EQ (logLinesOf (logFile()),
+                   withPaths (c.log, { { "<link>", entry.getFullPathName() }, { "<database>", database().getFullPathName() } }));
     }
 }
 
@@ -621,8 +650,8 @@ TEST_F (FaultRun, ANamedPipeInPlaceOfTheDatabaseIsNotOpened)
 
     EXPECT_FALSE (backup (2).exists());
     EXPECT_EQ (readBytes (numberFile()), "1");
-    EXPECT_EQ (logLinesOf (logFile()), (std::vector<std::string> {
-        "refused to open what is not a plain file (Database.openConnection)",
-        database().getFullPathName().toStdString() + " (Database.openConnection)",
-        noHealthCheck, checkFailed }));
+    EXPECT_EQ (logLinesOf (logFile()),
+               (std::vector<std::string> { "refused to open what is not a plain file (Database.openConnection)",
+                                           database().getFullPathName().toStdString() + " (Database.openConnection)", noHealthCheck,
+                                           checkFailed }));
 }

@@ -10,15 +10,16 @@ namespace
     {
         const char* failpoint;
         const char* leftover; // what the killed run wrote beside its target: a pattern under the data root
-        const char* number;   // the number file after the next run
+        const char* number; // the number file after the next run
     };
 
-    void PrintTo (const KillCase& c, std::ostream* out) { *out << c.failpoint; }
-
-    class KilledWhileWritingBeside : public FaultRun,
-                                     public testing::WithParamInterface<KillCase>
+    void PrintTo (const KillCase& c, std::ostream* out)
     {
-    };
+        *out << c.failpoint;
+    }
+
+    class KilledWhileWritingBeside : public FaultRun, public testing::WithParamInterface<KillCase>
+    {};
 }
 
 TEST_P (KilledWhileWritingBeside, TheNextRunRemovesWhatWasLeftAndCountsOn)
@@ -26,9 +27,7 @@ TEST_P (KilledWhileWritingBeside, TheNextRunRemovesWhatWasLeftAndCountsOn)
     const auto& c = GetParam();
     const auto pattern = userRoot().getChildFile (c.leftover);
     const auto leftovers = [&pattern]
-    {
-        return pattern.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, pattern.getFileName()).size();
-    };
+    { return pattern.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, pattern.getFileName()).size(); };
     ASSERT_EQ (runHelper ({ "install", "none" }), 0);
 
     ASSERT_EQ (runHelper ({ "install", c.failpoint }), failpointExitCode);
@@ -42,11 +41,8 @@ TEST_P (KilledWhileWritingBeside, TheNextRunRemovesWhatWasLeftAndCountsOn)
     expectBackupsSound();
 }
 
-INSTANTIATE_TEST_SUITE_P (Faults, KilledWhileWritingBeside,
-                          testing::ValuesIn (std::vector<KillCase> {
-                              { "during the backup", "data/backup/.Quibor_backup.tmp", "2" },
-                              { "during the number file", "data/last_backup_no.val.quibor-new-*", "2" } }),
-                          [] (const auto& info)
-                          {
-                              return juce::String (info.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyz").toStdString();
-                          });
+INSTANTIATE_TEST_SUITE_P (
+    Faults, KilledWhileWritingBeside,
+    testing::ValuesIn (std::vector<KillCase> { { "during the backup", "data/backup/.Quibor_backup.tmp", "2" },
+                                               { "during the number file", "data/last_backup_no.val.quibor-new-*", "2" } }),
+    [] (const auto& info) { return juce::String (info.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyz").toStdString(); });

@@ -28,10 +28,22 @@ void FaultRun::chooseOtherFolders()
     settings.maxPath = max.getFullPathName();
 }
 
-juce::File FaultRun::userRoot()   { return Environment::userDataLocation(); }
-juce::File FaultRun::database()   { return userRoot().getChildFile ("data/quibor.db"); }
-juce::File FaultRun::numberFile() { return userRoot().getChildFile ("data/last_backup_no.val"); }
-juce::File FaultRun::logFile()    { return userRoot().getChildFile ("log/quibor.log"); }
+juce::File FaultRun::userRoot()
+{
+    return Environment::userDataLocation();
+}
+juce::File FaultRun::database()
+{
+    return userRoot().getChildFile ("data/quibor.db");
+}
+juce::File FaultRun::numberFile()
+{
+    return userRoot().getChildFile ("data/last_backup_no.val");
+}
+juce::File FaultRun::logFile()
+{
+    return userRoot().getChildFile ("log/quibor.log");
+}
 
 juce::File FaultRun::backup (int number)
 {

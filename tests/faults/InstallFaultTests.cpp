@@ -45,12 +45,13 @@ namespace
         { "LongerThan260", longFolderName(), true },
     };
 
-    void PrintTo (const PathCase& c, std::ostream* out) { *out << c.name; }
-
-    class OddFolderName : public FaultRun,
-                          public testing::WithParamInterface<PathCase>
+    void PrintTo (const PathCase& c, std::ostream* out)
     {
-    };
+        *out << c.name;
+    }
+
+    class OddFolderName : public FaultRun, public testing::WithParamInterface<PathCase>
+    {};
 }
 
 TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
@@ -101,7 +102,13 @@ INSTANTIATE_TEST_SUITE_P (Faults, OddFolderName, testing::ValuesIn (pathCases),
 namespace
 {
     /** Where a product file goes, by the fixture's settings. */
-    enum class Place { device, plugIn, manual, maxFolder };
+    enum class Place
+    {
+        device,
+        plugIn,
+        manual,
+        maxFolder
+    };
 
     struct InTheWayCase
     {
@@ -132,8 +139,14 @@ namespace
         Sandbox::writeFile (file, "a plain file, not a folder");
     }
 
-    juce::String cannotDelete (const juce::File& file) { return "Couldn't delete existing file:\n" + file.getFullPathName(); }
-    juce::String noMaxFolder (const juce::File& folder) { return "No valid Ableton User Library path:\n\n" + folder.getFullPathName(); }
+    juce::String cannotDelete (const juce::File& file)
+    {
+        return "Couldn't delete existing file:\n" + file.getFullPathName();
+    }
+    juce::String noMaxFolder (const juce::File& folder)
+    {
+        return "No valid Ableton User Library path:\n\n" + folder.getFullPathName();
+    }
 
     juce::String cannotCopy (const juce::File& file)
     {
@@ -157,19 +170,21 @@ namespace
         { "PlainFileForTheMaxFolder", Place::maxFolder, plainFile, noMaxFolder },
     };
 
-    void PrintTo (const InTheWayCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const InTheWayCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
-    class FileInTheWay : public FaultRun,
-                         public testing::WithParamInterface<InTheWayCase>
+    class FileInTheWay : public FaultRun, public testing::WithParamInterface<InTheWayCase>
     {
     protected:
         juce::File placeOf (Place place) const
         {
             switch (place)
             {
-                case Place::device:    return maxFolder.getChildFile ("=(Quibor)=.amxd");
-                case Place::plugIn:    return juce::File (settings.vst3Path).getChildFile ("Quibor.vst3");
-                case Place::manual:    return juce::File (settings.dataPath).getChildFile ("help/Quibor_User_Manual_en.pdf");
+                case Place::device: return maxFolder.getChildFile ("=(Quibor)=.amxd");
+                case Place::plugIn: return juce::File (settings.vst3Path).getChildFile ("Quibor.vst3");
+                case Place::manual: return juce::File (settings.dataPath).getChildFile ("help/Quibor_User_Manual_en.pdf");
                 case Place::maxFolder: return maxFolder;
             }
 
@@ -229,7 +244,8 @@ TEST_F (FaultRun, TwelveInstallationsRotateTheBackupsAndKeepOneRowPerKey)
 
     EXPECT_FALSE (backup (11).exists());
     EXPECT_TRUE (sqlitecheck::integrityOk (database()));
-    EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from (select Name from Settings group by Name having count(*) > 1);"), "0");
+    EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from (select Name from Settings group by Name having count(*) > 1);"),
+               "0");
 }
 
 namespace
@@ -242,17 +258,28 @@ namespace
 
     const LogCase logCases[] = {
         { "LogFolderMissing", [] (const juce::File& folder) { folder.deleteRecursively(); } },
-        { "LogFolderIsAFile", [] (const juce::File& folder) { folder.deleteRecursively(); Sandbox::writeFile (folder, "not a folder"); } },
-        { "LogFileIsAFolder", [] (const juce::File& folder) { folder.getChildFile ("quibor.log").deleteFile(); folder.getChildFile ("quibor.log/inside").createDirectory(); } },
+        { "LogFolderIsAFile",
+          [] (const juce::File& folder)
+          {
+              folder.deleteRecursively();
+              Sandbox::writeFile (folder, "not a folder");
+          } },
+        { "LogFileIsAFolder",
+          [] (const juce::File& folder)
+          {
+              folder.getChildFile ("quibor.log").deleteFile();
+              folder.getChildFile ("quibor.log/inside").createDirectory();
+          } },
         { "LogFileReadOnly", [] (const juce::File& folder) { folder.getChildFile ("quibor.log").setReadOnly (true); } },
     };
 
-    void PrintTo (const LogCase& c, std::ostream* out) { *out << c.name; }
-
-    class UnusableLog : public FaultRun,
-                        public testing::WithParamInterface<LogCase>
+    void PrintTo (const LogCase& c, std::ostream* out)
     {
-    };
+        *out << c.name;
+    }
+
+    class UnusableLog : public FaultRun, public testing::WithParamInterface<LogCase>
+    {};
 }
 
 TEST_P (UnusableLog, TheRunGoesOnUnharmed)
@@ -315,18 +342,20 @@ namespace
 
     const LinkCase linkCases[] = {
         { "HelpFolder", [] (const ProductFiles& f) { return f.manual.getParentDirectory(); }, true, "Couldn't create help-path" },
-        { "DataFolder", [] (const ProductFiles& f) { return f.manual.getParentDirectory().getParentDirectory(); }, true, "Couldn't create data-path" },
+        { "DataFolder", [] (const ProductFiles& f) { return f.manual.getParentDirectory().getParentDirectory(); }, true,
+          "Couldn't create data-path" },
         { "Manual", [] (const ProductFiles& f) { return f.manual; }, false, "" },
         { "PlugIn", [] (const ProductFiles& f) { return f.plugIn; }, false, "" },
         { "Device", [] (const ProductFiles& f) { return f.device; }, false, "" },
     };
 
-    void PrintTo (const LinkCase& c, std::ostream* out) { *out << c.name; }
-
-    class LinkInPlace : public FaultRun,
-                        public testing::WithParamInterface<LinkCase>
+    void PrintTo (const LinkCase& c, std::ostream* out)
     {
-    };
+        *out << c.name;
+    }
+
+    class LinkInPlace : public FaultRun, public testing::WithParamInterface<LinkCase>
+    {};
 }
 
 // An elevated installer must not be sent to write where a link points.
@@ -394,7 +423,9 @@ namespace
 
     void record (const juce::File& database, const juce::String& value)
     {
-        ASSERT_EQ (sqlitecheck::exec (database, ("update Settings set Value = '" + value + "' where Name = 'install_path_max';").toStdString()), "");
+        ASSERT_EQ (sqlitecheck::exec (database,
+                                      ("update Settings set Value = '" + value + "' where Name = 'install_path_max';").toStdString()),
+                   "");
     }
 
     const RecordCase recordCases[] = {
@@ -402,15 +433,18 @@ namespace
         { "Empty", [] (const juce::File& db, const juce::File&) { record (db, ""); }, false },
         { "TheWorkingFolder", [] (const juce::File& db, const juce::File&) { record (db, "."); }, false },
         { "ARelativePath", [] (const juce::File& db, const juce::File&) { record (db, "Presets/Max MIDI Effect"); }, false },
-        { "GarbageDatabase", [] (const juce::File& db, const juce::File&) { Sandbox::writeFile (db, juce::String::repeatedString ("garbage ", 512)); }, false },
+        { "GarbageDatabase",
+          [] (const juce::File& db, const juce::File&) { Sandbox::writeFile (db, juce::String::repeatedString ("garbage ", 512)); },
+          false },
     };
 
-    void PrintTo (const RecordCase& c, std::ostream* out) { *out << c.name; }
-
-    class RecordedMaxFolder : public FaultRun,
-                              public testing::WithParamInterface<RecordCase>
+    void PrintTo (const RecordCase& c, std::ostream* out)
     {
-    };
+        *out << c.name;
+    }
+
+    class RecordedMaxFolder : public FaultRun, public testing::WithParamInterface<RecordCase>
+    {};
 }
 
 TEST_P (RecordedMaxFolder, IsProposedOnlyAsAFullPath)

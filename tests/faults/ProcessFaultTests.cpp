@@ -35,10 +35,8 @@ namespace
         *out << c.failpoint << " #" << c.passes + 1 << (c.installedBefore ? " over an installation" : " on a clean profile");
     }
 
-    class InterruptedInstallation : public FaultRun,
-                                    public testing::WithParamInterface<Interruption>
-    {
-    };
+    class InterruptedInstallation : public FaultRun, public testing::WithParamInterface<Interruption>
+    {};
 }
 
 TEST_P (InterruptedInstallation, ASecondRunCompletesIt)
@@ -62,7 +60,8 @@ TEST_P (InterruptedInstallation, ASecondRunCompletesIt)
     EXPECT_TRUE (sqlitecheck::integrityOk (database()));
     EXPECT_EQ (setting ("install_path_plugin"), settings.vst3Path.toStdString());
     EXPECT_EQ (setting ("install_path_max"), settings.maxPath.toStdString());
-    EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from (select Name from Settings group by Name having count(*) > 1);"), "0");
+    EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from (select Name from Settings group by Name having count(*) > 1);"),
+               "0");
     expectBackupsSound();
 }
 
@@ -95,12 +94,13 @@ namespace
         bool honoured;
     };
 
-    void PrintTo (const QuitRequest& c, std::ostream* out) { *out << c.failpoint; }
-
-    class QuitRequestDuringTheRun : public FaultRun,
-                                    public testing::WithParamInterface<QuitRequest>
+    void PrintTo (const QuitRequest& c, std::ostream* out)
     {
-    };
+        *out << c.failpoint;
+    }
+
+    class QuitRequestDuringTheRun : public FaultRun, public testing::WithParamInterface<QuitRequest>
+    {};
 }
 
 // The window's close button asks the application to quit; while the product
@@ -123,18 +123,16 @@ TEST_P (QuitRequestDuringTheRun, IsRefusedWhileTheFilesAreWritten)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Faults, QuitRequestDuringTheRun,
-                          testing::ValuesIn (std::vector<QuitRequest> {
-                              { "after the device", false },
-                              { "after the plug-in", false },
-                              { "after Max's cache", false },
-                              // Past the file stage a quit is honoured: the hook does reach the application.
-                              { "inside the transaction", true } }),
-                          [] (const auto& info)
-                          {
-                              return juce::String (info.param.failpoint)
-                                  .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").toStdString();
-                          });
+INSTANTIATE_TEST_SUITE_P (
+    Faults, QuitRequestDuringTheRun,
+    testing::ValuesIn (std::vector<QuitRequest> { { "after the device", false },
+                                                  { "after the plug-in", false },
+                                                  { "after Max's cache", false },
+                                                  // Past the file stage a quit is honoured: the hook does reach the application.
+                                                  { "inside the transaction", true } }),
+    [] (const auto& info) {
+        return juce::String (info.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").toStdString();
+    });
 
 TEST_F (FaultRun, TwoInstallersWritingTheFilesAtOnceLeaveEachFileWhole)
 {
@@ -172,13 +170,12 @@ TEST_F (FaultRun, TwoInstallersRecordingAtOnceLeaveSoundDatabaseAndBackups)
     EXPECT_EQ (other->getExitCode(), 0u);
 
     EXPECT_TRUE (sqlitecheck::integrityOk (database()));
-    EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from (select Name from Settings group by Name having count(*) > 1);"), "0");
+    EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from (select Name from Settings group by Name having count(*) > 1);"),
+               "0");
 
     const auto recorded = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"));
     const auto pairOf = [] (const auto& folders)
-    {
-        return std::make_pair (folders.first.getFullPathName().toStdString(), folders.second.getFullPathName().toStdString());
-    };
+    { return std::make_pair (folders.first.getFullPathName().toStdString(), folders.second.getFullPathName().toStdString()); };
     EXPECT_TRUE (recorded == pairOf (first) || recorded == pairOf (second)) << recorded.first << " / " << recorded.second;
     expectBackupsSound();
 }
@@ -193,11 +190,13 @@ namespace
         bool succeeds;
     };
 
-    void PrintTo (const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const FullDiskCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
     /** The data tree on a small file system of its own, which the test fills. */
-    class FullDisk : public FaultRun,
-                     public testing::WithParamInterface<FullDiskCase>
+    class FullDisk : public FaultRun, public testing::WithParamInterface<FullDiskCase>
     {
     protected:
         void SetUp() override
@@ -292,11 +291,10 @@ TEST_P (FullDisk, TheFailureIsToldAndTheDatabaseKept)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, FullDisk,
-                          testing::ValuesIn (std::vector<FullDiskCase> {
-                              { "NoRoomForTheManual", true, 0, false },
-                              { "NoRoomToReplaceTheManual", false, 0, false },
-                              { "NoRoomForTheBackup", true, 0, true },
-                              { "RoomForPartOfABackup", true, 12000, true },
-                              { "RoomForOneBackupOnly", true, 40000, true },
-                              { "RoomForTwoBackups", true, 90000, true } }),
+                          testing::ValuesIn (std::vector<FullDiskCase> { { "NoRoomForTheManual", true, 0, false },
+                                                                         { "NoRoomToReplaceTheManual", false, 0, false },
+                                                                         { "NoRoomForTheBackup", true, 0, true },
+                                                                         { "RoomForPartOfABackup", true, 12000, true },
+                                                                         { "RoomForOneBackupOnly", true, 40000, true },
+                                                                         { "RoomForTwoBackups", true, 90000, true } }),
                           [] (const auto& info) { return std::string (info.param.name); });

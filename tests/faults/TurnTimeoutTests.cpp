@@ -30,12 +30,12 @@ namespace
         std::atomic<bool> held { false };
         // Last, so that it starts once the events exist.
         std::thread thread { [this]
-        {
-            const InstallerTurn turn;
-            held = turn.isOurs();
-            taken.signal();
-            release.wait (-1);
-        } };
+                             {
+                                 const InstallerTurn turn;
+                                 held = turn.isOurs();
+                                 taken.signal();
+                                 release.wait (-1);
+                             } };
     };
 }
 

@@ -16,14 +16,16 @@ namespace
         bool ownFolders; // each into folders of its own, or both into the same ones
     };
 
-    void PrintTo (const Rivalry& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const Rivalry& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
     // Enough installations that the two overlap at every stage; fewer in all
     // than the backups that rotate, so that every backup stays to be counted.
     constexpr int roundsEach = 4;
 
-    class TwoInstallersAtOnce : public FaultRun,
-                                public testing::WithParamInterface<Rivalry>
+    class TwoInstallersAtOnce : public FaultRun, public testing::WithParamInterface<Rivalry>
     {
     protected:
         /** The record of one installer: the fixture's folders, or folders of its own. */
@@ -64,7 +66,7 @@ namespace
         bool startBoth() const
         {
             return waitAtTheStartLine ([this] { return startLine().getNumberOfChildFiles (juce::File::findFiles) >= 2; })
-                && startLine().getChildFile ("go").create().wasOk();
+                   && startLine().getChildFile ("go").create().wasOk();
         }
 
         static std::pair<std::string, std::string> pathsOf (const InstallSettings& each)
@@ -110,7 +112,8 @@ TEST_P (TwoInstallersAtOnce, TakeTurnsAndBothSucceed)
         ProductFiles (each).expectAllNew();
 
     EXPECT_TRUE (sqlitecheck::integrityOk (database()));
-    EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from (select Name from Settings group by Name having count(*) > 1);"), "0");
+    EXPECT_EQ (sqlitecheck::scalar (database(), "select count(*) from (select Name from Settings group by Name having count(*) > 1);"),
+               "0");
 
     // The paths of one installation, never one path of each.
     const auto recorded = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"));
@@ -120,7 +123,5 @@ TEST_P (TwoInstallersAtOnce, TakeTurnsAndBothSucceed)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, TwoInstallersAtOnce,
-                          testing::ValuesIn (std::vector<Rivalry> {
-                              { "IntoTheSameFolders", false },
-                              { "IntoFoldersOfTheirOwn", true } }),
+                          testing::ValuesIn (std::vector<Rivalry> { { "IntoTheSameFolders", false }, { "IntoFoldersOfTheirOwn", true } }),
                           [] (const auto& info) { return std::string (info.param.name); });

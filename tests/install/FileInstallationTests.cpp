@@ -62,43 +62,67 @@ namespace
     const std::vector<int> allSteps { 25, 50, 75, 100 };
 
     const InstallCase installCases[] = {
-        { "freshFolders",
-          [] (const Layout&) {},
-          nullptr, allSteps,
-          After::installed, After::missing, After::installed, After::installed },
+        { "freshFolders", [] (const Layout&) {}, nullptr, allSteps, After::installed, After::missing, After::installed, After::installed },
         { "earlierCopiesAreReplaced",
-          [] (const Layout& l) { writeEarlierCopy (l.device(), false); writeEarlierCopy (l.plugin(), false); writeEarlierCopy (l.manual(), false); },
-          nullptr, allSteps,
-          After::installed, After::missing, After::installed, After::installed },
-        { "oldDeviceNameIsRemoved",
-          [] (const Layout& l) { writeEarlierCopy (l.oldDevice(), false); },
-          nullptr, allSteps,
-          After::installed, After::missing, After::installed, After::installed },
-        { "readOnlyOldDeviceIsLeft",
-          [] (const Layout& l) { writeEarlierCopy (l.oldDevice(), true); },
-          nullptr, allSteps,
-          After::installed, After::earlierCopy, After::installed, After::installed },
+          [] (const Layout& l)
+          {
+              writeEarlierCopy (l.device(), false);
+              writeEarlierCopy (l.plugin(), false);
+              writeEarlierCopy (l.manual(), false);
+          },
+          nullptr, allSteps, After::installed, After::missing, After::installed, After::installed },
+        { "oldDeviceNameIsRemoved", [] (const Layout& l) { writeEarlierCopy (l.oldDevice(), false); }, nullptr, allSteps, After::installed,
+          After::missing, After::installed, After::installed },
+        { "readOnlyOldDeviceIsLeft", [] (const Layout& l) { writeEarlierCopy (l.oldDevice(), true); }, nullptr, allSteps, After::installed,
+          After::earlierCopy, After::installed, After::installed },
         { "readOnlyDevice",
-          [] (const Layout& l) { writeEarlierCopy (l.device(), true); writeEarlierCopy (l.oldDevice(), false); },
-          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.device().getFullPathName(); }, { 25 },
-          After::earlierCopy, After::earlierCopy, After::missing, After::missing },
+          [] (const Layout& l)
+          {
+              writeEarlierCopy (l.device(), true);
+              writeEarlierCopy (l.oldDevice(), false);
+          },
+          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.device().getFullPathName(); },
+          { 25 },
+          After::earlierCopy,
+          After::earlierCopy,
+          After::missing,
+          After::missing },
         { "readOnlyPlugin",
           [] (const Layout& l) { writeEarlierCopy (l.plugin(), true); },
-          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.plugin().getFullPathName(); }, { 25, 50 },
-          After::installed, After::missing, After::earlierCopy, After::missing },
+          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.plugin().getFullPathName(); },
+          { 25, 50 },
+          After::installed,
+          After::missing,
+          After::earlierCopy,
+          After::missing },
         { "readOnlyManual",
           [] (const Layout& l) { writeEarlierCopy (l.manual(), true); },
-          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.manual().getFullPathName(); }, { 25, 50, 75 },
-          After::installed, After::missing, After::installed, After::earlierCopy },
+          [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.manual().getFullPathName(); },
+          { 25, 50, 75 },
+          After::installed,
+          After::missing,
+          After::installed,
+          After::earlierCopy },
         { "bundleFolderInPlaceOfPlugin",
           [] (const Layout& l) { makeBundleFolder (l.plugin()); },
-          [] (const Layout& l) { return "Couldn't copy new file:\n" + l.plugin().getFullPathName()
-                                        + "\n\nReason:\nA folder of the same name is in the way; it was left as it is."; }, { 25, 50 },
-          After::installed, After::missing, After::folder, After::missing },
+          [] (const Layout& l)
+          {
+              return "Couldn't copy new file:\n" + l.plugin().getFullPathName()
+                     + "\n\nReason:\nA folder of the same name is in the way; it was left as it is.";
+          },
+          { 25, 50 },
+          After::installed,
+          After::missing,
+          After::folder,
+          After::missing },
         { "folderInPlaceOfManual",
           [] (const Layout& l) { ASSERT_TRUE (l.manual().createDirectory().wasOk()); },
-          [] (const Layout& l) { return "Couldn't copy new file:\n" + l.manual().getFullPathName() + "\n\nReason:\nFailed to open"; }, { 25, 50, 75 },
-          After::installed, After::missing, After::installed, After::folder },
+          [] (const Layout& l) { return "Couldn't copy new file:\n" + l.manual().getFullPathName() + "\n\nReason:\nFailed to open"; },
+          { 25, 50, 75 },
+          After::installed,
+          After::missing,
+          After::installed,
+          After::folder },
     };
 
     class FileInstallation : public Sandbox
@@ -156,15 +180,9 @@ namespace
                     EXPECT_TRUE (file.existsAsFile());
                     EXPECT_TRUE (readBytes (file) == installedBytes) << "the file's bytes differ from the payload";
                     break;
-                case After::earlierCopy:
-                    EXPECT_EQ (readBytes (file), earlierCopy.toStdString());
-                    break;
-                case After::missing:
-                    EXPECT_FALSE (file.exists());
-                    break;
-                case After::folder:
-                    EXPECT_TRUE (file.isDirectory());
-                    break;
+                case After::earlierCopy: EXPECT_EQ (readBytes (file), earlierCopy.toStdString()); break;
+                case After::missing: EXPECT_FALSE (file.exists()); break;
+                case After::folder: EXPECT_TRUE (file.isDirectory()); break;
             }
         }
 
@@ -178,10 +196,8 @@ namespace
         Layout layout;
     };
 
-    class FileInstallationSituations : public FileInstallation,
-                                       public testing::WithParamInterface<InstallCase>
-    {
-    };
+    class FileInstallationSituations : public FileInstallation, public testing::WithParamInterface<InstallCase>
+    {};
 
     // Room for the device, not for the plug-in or the manual.
     constexpr juce::int64 roomOnDisk = 300000;
@@ -207,10 +223,8 @@ namespace
     // Larger than the room on the disk, so that only a complete new copy could replace it.
     const juce::String bigEarlierCopy = juce::String::repeatedString ("earlier copy ", 30000);
 
-    class FileInstallationOnAFullDisk : public FileInstallation,
-                                        public testing::WithParamInterface<DiskFullCase>
-    {
-    };
+    class FileInstallationOnAFullDisk : public FileInstallation, public testing::WithParamInterface<DiskFullCase>
+    {};
 }
 
 TEST_P (FileInstallationSituations, LeavesTheFilesAndReportsAsExpected)
@@ -230,7 +244,8 @@ TEST_P (FileInstallationSituations, LeavesTheFilesAndReportsAsExpected)
     expectAfter (layout.device(), param.device, entryOf (BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize));
     expectAfter (layout.oldDevice(), param.oldDevice, {});
     expectAfter (layout.plugin(), param.plugin, entryOf (BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize));
-    expectAfter (layout.manual(), param.manual, { BinaryData::Quibor_User_Manual_en_pdf, (size_t) BinaryData::Quibor_User_Manual_en_pdfSize });
+    expectAfter (layout.manual(), param.manual,
+                 { BinaryData::Quibor_User_Manual_en_pdf, (size_t) BinaryData::Quibor_User_Manual_en_pdfSize });
     expectNoTemporaryFiles();
 }
 
@@ -300,7 +315,12 @@ TEST_P (FileInstallationOnAFullDisk, ReportsTheFullDiskAndKeepsTheEarlierCopyWho
     fillDiskAt (0);
 
     std::vector<int> reported;
-    const auto failure = install ([&] (int percent) { reported.push_back (percent); fillDiskAt (percent); });
+    const auto failure = install (
+        [&] (int percent)
+        {
+            reported.push_back (percent);
+            fillDiskAt (percent);
+        });
     limit.reset();
 
     // The first line of the reason stays; the system's own words follow it.
@@ -335,7 +355,8 @@ TEST_F (FileInstallation, TemporaryFilesOfAKilledRunAreRemovedAndNothingElse)
 {
     ASSERT_EQ (install (nullptr), juce::String());
 
-    const auto leftover = [] (const juce::File& target) { return target.getSiblingFile (target.getFileName() + ".quibor-new-0123456789abcdef"); };
+    const auto leftover = [] (const juce::File& target)
+    { return target.getSiblingFile (target.getFileName() + ".quibor-new-0123456789abcdef"); };
     const juce::File others[] = { layout.vst3.getChildFile ("Quibor.vst3.bak"), layout.max.getChildFile ("Other.amxd"),
                                   layout.manual().getSiblingFile ("notes.quibor-new-1") };
 

@@ -73,12 +73,12 @@ TEST_F (InstallLocations, PathChecks)
     };
 
     const Case cases[] = {
-        { existingFolder.getFullPathName(),                                true,  true },
-        { scratch.getChildFile ("Plugins/MyVst3Stuff").getFullPathName(),  true,  false },
-        { scratch.getChildFile ("Plugins/myVST3").getFullPathName(),       true,  false },
-        { scratch.getChildFile ("Plugins").getFullPathName(),              false, false },
-        { existingFile.getFullPathName(),                                  false, true },
-        { {},                                                              false, false },
+        { existingFolder.getFullPathName(), true, true },
+        { scratch.getChildFile ("Plugins/MyVst3Stuff").getFullPathName(), true, false },
+        { scratch.getChildFile ("Plugins/myVST3").getFullPathName(), true, false },
+        { scratch.getChildFile ("Plugins").getFullPathName(), false, false },
+        { existingFile.getFullPathName(), false, true },
+        { {}, false, false },
     };
 
     for (const auto& c : cases)

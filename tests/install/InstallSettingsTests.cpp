@@ -9,8 +9,8 @@ TEST (InstallSettings, StartsWithTheInitialValues)
 
     EXPECT_EQ (settings.dataLocation, 1);
 
-    for (const auto* version : { &settings.installedVersion, &settings.newVersion,
-                                 &settings.installedVersionUser, &settings.installedVersionCommon })
+    for (const auto* version :
+         { &settings.installedVersion, &settings.newVersion, &settings.installedVersionUser, &settings.installedVersionCommon })
     {
         EXPECT_TRUE (version->isEmpty());
         EXPECT_FALSE (version->isBeta);

@@ -20,15 +20,9 @@ namespace
             resetLogForTesting();
         }
 
-        juce::String logText() const
-        {
-            return Environment::logDir.getChildFile ("quibor.log").loadFileAsString();
-        }
+        juce::String logText() const { return Environment::logDir.getChildFile ("quibor.log").loadFileAsString(); }
 
-        juce::File record() const
-        {
-            return InstalledVersion::recordFile (dataFolder);
-        }
+        juce::File record() const { return InstalledVersion::recordFile (dataFolder); }
 
         // JUCE deletes a file that is replaced with no bytes; an empty record is made as such.
         bool writeRecord (const std::string& bytes) const
@@ -46,15 +40,14 @@ namespace
         const char* version;
     };
 
-    void PrintTo (const RecordCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const RecordCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
     const RecordCase readableRecords[] = {
-        { "Plain", "1.3.29\n", "1.3.29" },
-        { "FourParts", "1.3.29.2\n", "1.3.29.2" },
-        { "Beta", "2.0.0.5b\n", "2.0.0.5 (Beta)" },
-        { "NoLineEnd", "1.4.0", "1.4.0" },
-        { "WindowsLineEnd", "1.4.0\r\n", "1.4.0" },
-        { "AllZero", "0.0.0\n", "" },
+        { "Plain", "1.3.29\n", "1.3.29" }, { "FourParts", "1.3.29.2\n", "1.3.29.2" },  { "Beta", "2.0.0.5b\n", "2.0.0.5 (Beta)" },
+        { "NoLineEnd", "1.4.0", "1.4.0" }, { "WindowsLineEnd", "1.4.0\r\n", "1.4.0" }, { "AllZero", "0.0.0\n", "" },
     };
 
     const RecordCase damagedRecords[] = {
@@ -70,8 +63,10 @@ namespace
         { "Long", std::string (4096, '1'), "" },
     };
 
-    class ReadableRecord : public InstalledVersionRecord, public testing::WithParamInterface<RecordCase> {};
-    class DamagedRecord : public InstalledVersionRecord, public testing::WithParamInterface<RecordCase> {};
+    class ReadableRecord : public InstalledVersionRecord, public testing::WithParamInterface<RecordCase>
+    {};
+    class DamagedRecord : public InstalledVersionRecord, public testing::WithParamInterface<RecordCase>
+    {};
 }
 
 TEST_P (ReadableRecord, GivesItsVersion)

@@ -23,10 +23,7 @@ public:
         ++paints;
     }
 
-    void mouseDown (const juce::MouseEvent&) override
-    {
-        ++presses;
-    }
+    void mouseDown (const juce::MouseEvent&) override { ++presses; }
 
     /** Runs the message loop until the condition holds, for ten seconds at most. */
     static bool runLoopUntil (const std::function<bool()>& condition)

@@ -20,15 +20,16 @@ namespace
         static bool rivalGets (const juce::String& lockName, int timeoutMilliseconds, double* waitedMilliseconds = nullptr)
         {
             std::atomic<bool> got { false };
-            std::thread rival ([&]
-            {
-                const auto start = juce::Time::getMillisecondCounterHiRes();
-                const CrossProcessLock lock (lockName, timeoutMilliseconds);
-                got = lock.isHeld();
+            std::thread rival (
+                [&]
+                {
+                    const auto start = juce::Time::getMillisecondCounterHiRes();
+                    const CrossProcessLock lock (lockName, timeoutMilliseconds);
+                    got = lock.isHeld();
 
-                if (waitedMilliseconds != nullptr)
-                    *waitedMilliseconds = juce::Time::getMillisecondCounterHiRes() - start;
-            });
+                    if (waitedMilliseconds != nullptr)
+                        *waitedMilliseconds = juce::Time::getMillisecondCounterHiRes() - start;
+                });
             rival.join();
             return got;
         }

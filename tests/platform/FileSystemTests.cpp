@@ -30,16 +30,15 @@ namespace
 
     const AttributeCase attributeCases[] = {
         // As with juce::File, deleting what is not there succeeds.
-        { "missing",        Entry::missing,        false, false, false, true },
-        { "writableFile",   Entry::writableFile,   true,  true,  false, true },
-        { "readOnlyFile",   Entry::readOnlyFile,   true,  true,  true,  false },
-        { "folder",         Entry::folder,         true,  false, false, true },
+        { "missing", Entry::missing, false, false, false, true },
+        { "writableFile", Entry::writableFile, true, true, false, true },
+        { "readOnlyFile", Entry::readOnlyFile, true, true, true, false },
+        { "folder", Entry::folder, true, false, false, true },
         // A folder's read-only mark does not protect it, as on Windows.
-        { "readOnlyFolder", Entry::readOnlyFolder, true,  false, false, true },
+        { "readOnlyFolder", Entry::readOnlyFolder, true, false, false, true },
     };
 
-    class FileSystemAttributes : public FolderSandbox,
-                                 public testing::WithParamInterface<AttributeCase>
+    class FileSystemAttributes : public FolderSandbox, public testing::WithParamInterface<AttributeCase>
     {
     protected:
         juce::File makeEntry (Entry entry)
@@ -48,16 +47,11 @@ namespace
 
             switch (entry)
             {
-                case Entry::missing:
-                    break;
+                case Entry::missing: break;
                 case Entry::writableFile:
-                case Entry::readOnlyFile:
-                    writeFile (path, "content");
-                    break;
+                case Entry::readOnlyFile: writeFile (path, "content"); break;
                 case Entry::folder:
-                case Entry::readOnlyFolder:
-                    EXPECT_TRUE (path.createDirectory().wasOk());
-                    break;
+                case Entry::readOnlyFolder: EXPECT_TRUE (path.createDirectory().wasOk()); break;
             }
 
             if (entry == Entry::readOnlyFile || entry == Entry::readOnlyFolder)
@@ -152,10 +146,8 @@ namespace
         { "overALink", Target::linkToAFile, true },
     };
 
-    class FileSystemMove : public FolderSandbox,
-                           public testing::WithParamInterface<MoveCase>
-    {
-    };
+    class FileSystemMove : public FolderSandbox, public testing::WithParamInterface<MoveCase>
+    {};
 }
 
 TEST_P (FileSystemMove, PutsTheNewFileInPlaceOrLeavesBothAsTheyWere)
@@ -169,8 +161,7 @@ TEST_P (FileSystemMove, PutsTheNewFileInPlaceOrLeavesBothAsTheyWere)
 
     switch (param.target)
     {
-        case Target::missing:
-            break;
+        case Target::missing: break;
         case Target::writableFile:
         case Target::readOnlyFile:
             writeFile (target, "old");

@@ -22,6 +22,7 @@ TEST (RepaintPump, AWindowIsDrawnAgainAfterEveryChange)
     {
         const auto paintsBefore = window.paints;
         window.repaint();
-        ASSERT_TRUE (CountingWindow::runLoopUntil ([&] { return window.paints > paintsBefore; })) << "change " << change << " was never drawn";
+        ASSERT_TRUE (CountingWindow::runLoopUntil ([&] { return window.paints > paintsBefore; }))
+            << "change " << change << " was never drawn";
     }
 }

@@ -40,17 +40,22 @@ namespace
     }
 
     const SvgCase svgCases[] = {
-        { { "combobox_button_enabled_svg", BinaryData::combobox_button_enabled_svg, BinaryData::combobox_button_enabled_svgSize }, "0 0 22 22", "#a6a6a6" },
-        { { "combobox_button_disabled_svg", BinaryData::combobox_button_disabled_svg, BinaryData::combobox_button_disabled_svgSize }, "0 0 22 22", "#676767" },
-        { { "combobox_button_selected_svg", BinaryData::combobox_button_selected_svg, BinaryData::combobox_button_selected_svgSize }, "0 0 22 22", "#262626" },
+        { { "combobox_button_enabled_svg", BinaryData::combobox_button_enabled_svg, BinaryData::combobox_button_enabled_svgSize },
+          "0 0 22 22",
+          "#a6a6a6" },
+        { { "combobox_button_disabled_svg", BinaryData::combobox_button_disabled_svg, BinaryData::combobox_button_disabled_svgSize },
+          "0 0 22 22",
+          "#676767" },
+        { { "combobox_button_selected_svg", BinaryData::combobox_button_selected_svg, BinaryData::combobox_button_selected_svgSize },
+          "0 0 22 22",
+          "#262626" },
         { { "logo_symbol_svg", BinaryData::logo_symbol_svg, BinaryData::logo_symbol_svgSize }, "0 0 22 22", "#a6a6a6" },
         { { "logo_name_svg", BinaryData::logo_name_svg, BinaryData::logo_name_svgSize }, "0 0 107 22", nullptr },
         { { "logo_company_2_svg", BinaryData::logo_company_2_svg, BinaryData::logo_company_2_svgSize }, "0 0 143 29", nullptr },
     };
 
     class SvgResources : public testing::TestWithParam<SvgCase>
-    {
-    };
+    {};
 
     struct IconCase
     {
@@ -71,8 +76,7 @@ namespace
     };
 
     class IconResources : public testing::TestWithParam<IconCase>
-    {
-    };
+    {};
 
     struct ArchiveCase
     {
@@ -91,10 +95,8 @@ namespace
         { { "Quibor_Win_zip", BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize }, "Quibor.vst3", 6379520 },
     };
 
-    class ArchiveResources : public FolderSandbox,
-                             public testing::WithParamInterface<ArchiveCase>
-    {
-    };
+    class ArchiveResources : public FolderSandbox, public testing::WithParamInterface<ArchiveCase>
+    {};
 }
 
 TEST_P (SvgResources, AreSingleColourSvgDocumentsWithTheirViewBox)

@@ -36,8 +36,8 @@ std::map<juce::String, std::string> FolderSandbox::contentsOf (const juce::File&
     std::map<juce::String, std::string> contents;
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", whatToFind))
-        contents[entry.getFile().getRelativePathFrom (folder)] = entry.isDirectory() ? std::string ("<folder>")
-                                                                                      : readBytes (entry.getFile());
+        contents[entry.getFile().getRelativePathFrom (folder)] =
+            entry.isDirectory() ? std::string ("<folder>") : readBytes (entry.getFile());
 
     return contents;
 }

@@ -24,8 +24,7 @@ public:
     /** Every entry under the folder by relative path: files with their bytes,
         folders as "<folder>". Two equal results mean nothing there changed.
     */
-    static std::map<juce::String, std::string> contentsOf (const juce::File& folder,
-                                                           int whatToFind = juce::File::findFilesAndDirectories);
+    static std::map<juce::String, std::string> contentsOf (const juce::File& folder, int whatToFind = juce::File::findFilesAndDirectories);
 
 protected:
     void SetUp() override;

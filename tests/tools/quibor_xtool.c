@@ -95,8 +95,9 @@ static unsigned long processOf (Display* display, Window window)
     unsigned long count, remaining, pid = 0;
     unsigned char* data = NULL;
 
-    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False,
-                            XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success
+    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                            &remaining, &data)
+            == Success
         && data != NULL && count == 1 && format == 32)
         pid = *(unsigned long*) data;
 
@@ -181,9 +182,9 @@ static int parseCheck (const char* text, Check* check)
     check->text = text;
     check->wanted = text[0] != '!';
 
-    return sscanf (text + (check->wanted ? 0 : 1), "%lx@%d,%d,%d,%d",
-                   &check->colour, &check->x, &check->y, &check->width, &check->height) == 5
-        && check->width > 0 && check->height > 0;
+    return sscanf (text + (check->wanted ? 0 : 1), "%lx@%d,%d,%d,%d", &check->colour, &check->x, &check->y, &check->width, &check->height)
+               == 5
+           && check->width > 0 && check->height > 0;
 }
 
 static unsigned long rgbOf (XImage* image, int x, int y)
@@ -203,12 +204,10 @@ static XImage* grab (Display* display, Window window, const Check* check)
     Window child;
     int left, top;
 
-    if (! isViewable (display, window)
-        || XTranslateCoordinates (display, window, root, check->x, check->y, &left, &top, &child) == 0)
+    if (! isViewable (display, window) || XTranslateCoordinates (display, window, root, check->x, check->y, &left, &top, &child) == 0)
         return NULL;
 
-    return XGetImage (display, root, left, top, (unsigned int) check->width, (unsigned int) check->height,
-                      AllPlanes, ZPixmap);
+    return XGetImage (display, root, left, top, (unsigned int) check->width, (unsigned int) check->height, AllPlanes, ZPixmap);
 }
 
 static int holds (Display* display, Window window, const Check* check)
@@ -230,7 +229,10 @@ static int holds (Display* display, Window window, const Check* check)
 /* What the rectangle showed instead, for the failure message. */
 static void describe (Display* display, Window window, const Check* check)
 {
-    enum { shownLimit = 8 };
+    enum
+    {
+        shownLimit = 8
+    };
     unsigned long shown[shownLimit];
     int count = 0;
     XImage* image = grab (display, window, check);
@@ -334,8 +336,10 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        fprintf (stderr, "usage: %s intern NAME... | close WINDOW | find SECONDS TITLE [PID [EXCEPT]]\n"
-                         "       | count TITLE PID | shows SECONDS WINDOW CHECK... | gone SECONDS WINDOW\n", argv[0]);
+        fprintf (stderr,
+                 "usage: %s intern NAME... | close WINDOW | find SECONDS TITLE [PID [EXCEPT]]\n"
+                 "       | count TITLE PID | shows SECONDS WINDOW CHECK... | gone SECONDS WINDOW\n",
+                 argv[0]);
         return 2;
     }
 
@@ -358,9 +362,7 @@ int main (int argc, char** argv)
     else if (strcmp (command, "close") == 0)
         result = sendWindowClose (display, parseWindow (argv[2]));
     else if (strcmp (command, "find") == 0 && argc >= 4)
-        result = findWindow (display, seconds, argv[3],
-                             argc > 4 ? strtoul (argv[4], NULL, 10) : 0,
-                             argc > 5 ? parseWindow (argv[5]) : 0);
+        result = findWindow (display, seconds, argv[3], argc > 4 ? strtoul (argv[4], NULL, 10) : 0, argc > 5 ? parseWindow (argv[5]) : 0);
     else if (strcmp (command, "count") == 0 && argc >= 4)
         result = countWindows (display, argv[2], strtoul (argv[3], NULL, 10));
     else if (strcmp (command, "shows") == 0 && argc >= 5)

@@ -18,10 +18,7 @@ namespace
             lookAndFeel = std::make_unique<LookAndFeelBase> (theme);
         }
 
-        static juce::Image clearImage (int width, int height)
-        {
-            return juce::Image (juce::Image::ARGB, width, height, true);
-        }
+        static juce::Image clearImage (int width, int height) { return juce::Image (juce::Image::ARGB, width, height, true); }
 
         static bool isClear (const juce::Image& image, juce::Rectangle<int> area)
         {
@@ -47,14 +44,13 @@ TEST_F (LookAndFeelTest, ScrollBarThumbIsInsetAndLightensUnderTheMouse)
         const char* name;
         bool vertical;
         bool mouseOver;
-        juce::uint32 ownColour;     // 0: the look and feel's thumb colour
+        juce::uint32 ownColour; // 0: the look and feel's thumb colour
         juce::Point<int> insideThumb;
         const char* expected;
     };
 
     // A 6 × 100 bar (or 100 × 6), thumb from 10, 30 long.
-    const ThumbCase cases[] =
-    {
+    const ThumbCase cases[] = {
         { "vertical", true, false, 0, { 3, 25 }, "FF676767" },
         { "vertical, mouse over", true, true, 0, { 3, 25 }, "FF858585" },
         { "horizontal", false, false, 0, { 25, 3 }, "FF676767" },
@@ -74,8 +70,7 @@ TEST_F (LookAndFeelTest, ScrollBarThumbIsInsetAndLightensUnderTheMouse)
         auto image = clearImage (100, 100);
         {
             juce::Graphics g (image);
-            lookAndFeel->drawScrollbar (g, bar, 0, 0, c.vertical ? 6 : 100, c.vertical ? 100 : 6,
-                                        c.vertical, 10, 30, c.mouseOver, false);
+            lookAndFeel->drawScrollbar (g, bar, 0, 0, c.vertical ? 6 : 100, c.vertical ? 100 : 6, c.vertical, 10, 30, c.mouseOver, false);
         }
 
         const auto along = [&c] (int a, int across) { return c.vertical ? juce::Point<int> (across, a) : juce::Point<int> (a, across); };
@@ -130,8 +125,7 @@ namespace
 
 TEST_F (LookAndFeelTest, ComboBoxFacesOutlineArrowAndLabel)
 {
-    const BoxCase cases[] =
-    {
+    const BoxCase cases[] = {
         { BoxState::normal, "normal", "FF404040", "FFA6A6A6", "FFA6A6A6" },
         { BoxState::disabled, "disabled", "FF404040", "FF676767", "FFA6A6A6" },
         { BoxState::pressed, "pressed", "FF989898", "FF262626", "FF262626" },
@@ -191,8 +185,7 @@ TEST_F (LookAndFeelTest, ComboBoxLabelLeavesTheArrowSquareFree)
         juce::Rectangle<int> label;
     };
 
-    const LabelCase cases[] =
-    {
+    const LabelCase cases[] = {
         { 120, 24, { 2, 2, 92, 20 } },
         { 24, 24, { 2, 2, 0, 20 } },
         { 20, 30, { 2, 2, 0, 26 } },
@@ -222,8 +215,7 @@ TEST_F (LookAndFeelTest, LabelsDimToTheThemesDisabledColours)
         int outlineAlpha;
     };
 
-    const LabelCase cases[] =
-    {
+    const LabelCase cases[] = {
         { "enabled keeps its colour", true, 0xFF123456, "FF123456", 255 },
         { "disabled dark text", false, 0xFF262626, "FF4D4D4D", 127 },
         { "disabled light text", false, 0xFFA6A6A6, "FF676767", 127 },
@@ -306,8 +298,8 @@ TEST_F (LookAndFeelTest, MenuBackgroundAndSeparatorRows)
         auto image = clearImage (100, height);
         {
             juce::Graphics g (image);
-            lookAndFeel->drawPopupMenuItem (g, { 0, 0, 100, height }, true, true, true, true, true,
-                                            "Separator", "Ctrl+S", nullptr, nullptr);
+            lookAndFeel->drawPopupMenuItem (g, { 0, 0, 100, height }, true, true, true, true, true, "Separator", "Ctrl+S", nullptr,
+                                            nullptr);
         }
 
         EXPECT_EQ (argbAt (image, 5, row), "FF676767");
@@ -327,13 +319,12 @@ TEST_F (LookAndFeelTest, MenuItemHighlightAndTickDot)
         int width;
         bool active;
         bool highlighted;
-        const char* background;     // at (2, 2), inside the highlight
-        int dotCentreX;             // the margin is min (5, width / 20)
+        const char* background; // at (2, 2), inside the highlight
+        int dotCentreX; // the margin is min (5, width / 20)
         const char* dot;
     };
 
-    const ItemCase cases[] =
-    {
+    const ItemCase cases[] = {
         { "plain, 100 wide", 100, true, false, clear, 13, "FFA6A6A6" },
         { "plain, 60 wide", 60, true, false, clear, 11, "FFA6A6A6" },
         { "highlighted", 100, true, true, "FFA6A6A6", 13, "FF262626" },
@@ -346,8 +337,8 @@ TEST_F (LookAndFeelTest, MenuItemHighlightAndTickDot)
         auto image = clearImage (c.width, 20);
         {
             juce::Graphics g (image);
-            lookAndFeel->drawPopupMenuItem (g, { 0, 0, c.width, 20 }, false, c.active, c.highlighted, true, false,
-                                            {}, {}, nullptr, nullptr);
+            lookAndFeel->drawPopupMenuItem (g, { 0, 0, c.width, 20 }, false, c.active, c.highlighted, true, false, {}, {}, nullptr,
+                                            nullptr);
         }
 
         EXPECT_EQ (argbAt (image, 0, 0), clear) << "the item is inset by one pixel";
@@ -369,8 +360,7 @@ TEST_F (LookAndFeelTest, MenuItemTextLeftShortcutAndSubMenuArrowRight)
     auto image = clearImage (200, 20);
     {
         juce::Graphics g (image);
-        lookAndFeel->drawPopupMenuItem (g, { 0, 0, 200, 20 }, false, true, false, false, false,
-                                        "W", "K", nullptr, nullptr);
+        lookAndFeel->drawPopupMenuItem (g, { 0, 0, 200, 20 }, false, true, false, false, false, "W", "K", nullptr, nullptr);
     }
 
     // The text starts after the 14-pixel icon column at 6; the shortcut ends 3 pixels before the margin.
@@ -383,8 +373,7 @@ TEST_F (LookAndFeelTest, MenuItemTextLeftShortcutAndSubMenuArrowRight)
     auto withSubMenu = clearImage (200, 20);
     {
         juce::Graphics g (withSubMenu);
-        lookAndFeel->drawPopupMenuItem (g, { 0, 0, 200, 20 }, false, true, false, false, true,
-                                        {}, {}, nullptr, nullptr);
+        lookAndFeel->drawPopupMenuItem (g, { 0, 0, 200, 20 }, false, true, false, false, true, {}, {}, nullptr, nullptr);
     }
 
     EXPECT_FALSE (isClear (withSubMenu, { 183, 4, 11, 13 })) << "the sub-menu arrow";

@@ -15,8 +15,7 @@ std::string argbOf (juce::Colour colour)
     return colour.toString().toUpperCase().paddedLeft ('0', 8).toStdString();
 }
 
-DesktopMouse::DesktopMouse (juce::Component& component)
-    : topLevel (component)
+DesktopMouse::DesktopMouse (juce::Component& component) : topLevel (component)
 {
     topLevel.addToDesktop (0);
     topLevel.setVisible (true);

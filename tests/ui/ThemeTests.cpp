@@ -7,17 +7,14 @@ namespace
     class DefaultTheme : public testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            theme.setDefaults();
-        }
+        void SetUp() override { theme.setDefaults(); }
 
         Theme theme;
     };
 
     struct ColourCase
     {
-        const char* value;      // stored under "TEST_COLOR", or nullptr for a built-in key
+        const char* value; // stored under "TEST_COLOR", or nullptr for a built-in key
         const char* key;
         juce::uint32 argb;
     };
@@ -25,8 +22,7 @@ namespace
 
 TEST_F (DefaultTheme, ColoursResolveReferencesAndTheAlphaPrefix)
 {
-    const ColourCase cases[] =
-    {
+    const ColourCase cases[] = {
         { nullptr, "THEME_BACKCOLOR_MAIN", 0xFF303030 },
         { nullptr, "THEME_FONTCOLOR_MAIN_DARK_ENABLED", 0xFF262626 },
         { nullptr, "THEME_COMBOBOX_FONTCOLOR_ENABLED", 0xFF262626 },
@@ -53,7 +49,9 @@ TEST_F (DefaultTheme, ColoursResolveReferencesAndTheAlphaPrefix)
 TEST_F (DefaultTheme, ColourTextCountsCharactersNotBytes)
 {
     // Six characters, eight bytes in UTF-8: still prefixed.
-    theme.setValue ("TEST_COLOR", juce::String (juce::CharPointer_UTF8 ("\xc3\xa4" "BC\xc3\xa4" "EF")));
+    theme.setValue ("TEST_COLOR", juce::String (juce::CharPointer_UTF8 ("\xc3\xa4"
+                                                                        "BC\xc3\xa4"
+                                                                        "EF")));
     EXPECT_TRUE (theme.getColourText ("TEST_COLOR").startsWith ("FF"));
 }
 
@@ -74,10 +72,9 @@ TEST_F (DefaultTheme, CyclesOfReferencesEndInTheEmptyText)
 
 TEST_F (DefaultTheme, BooleansAreFalseOnlyForTheFourExactTextsAndEmpty)
 {
-    const std::pair<const char*, bool> cases[] =
-    {
-        { "true", true }, { "yes", true }, { "1", true }, { "True", true }, { "FALSE", true }, { "NO", true },
-        { " false", true }, { "false", false }, { "no", false }, { "off", false }, { "0", false }, { "", false },
+    const std::pair<const char*, bool> cases[] = {
+        { "true", true },   { "yes", true },    { "1", true },   { "True", true }, { "FALSE", true }, { "NO", true },
+        { " false", true }, { "false", false }, { "no", false }, { "off", false }, { "0", false },    { "", false },
     };
 
     for (const auto& [value, expected] : cases)
@@ -105,16 +102,10 @@ TEST_F (DefaultTheme, CompositeFontsTakeHeightAndBoldFromTheirKeys)
         bool bold;
     };
 
-    const FontCase cases[] =
-    {
-        { "THEME_FONT_DEFAULT", 14.0f, true },
-        { "THEME_FONT_DEFAULT_CAPTION", 14.0f, false },
-        { "THEME_FONT_SMALL", 12.0f, true },
-        { "THEME_FONT_HEADER", 14.0f, false },
-        { "THEME_FONT_HEADER_BOLD", 14.0f, true },
-        { "THEME_FONT_DIALOGHEADER", 18.0f, true },
-        { "THEME_FONT_BUTTON", 14.0f, true },
-        { "THEME_FONT_TABTITLE", 16.0f, false },
+    const FontCase cases[] = {
+        { "THEME_FONT_DEFAULT", 14.0f, true }, { "THEME_FONT_DEFAULT_CAPTION", 14.0f, false }, { "THEME_FONT_SMALL", 12.0f, true },
+        { "THEME_FONT_HEADER", 14.0f, false }, { "THEME_FONT_HEADER_BOLD", 14.0f, true },      { "THEME_FONT_DIALOGHEADER", 18.0f, true },
+        { "THEME_FONT_BUTTON", 14.0f, true },  { "THEME_FONT_TABTITLE", 16.0f, false },
     };
 
     for (const auto& c : cases)

@@ -20,12 +20,12 @@ namespace
     {
         switch (press)
         {
-            case Press::none:                   return "normal";
-            case Press::mouseOver:              return "mouse over";
-            case Press::mouseDown:              return "mouse down";
-            case Press::mouseDownAndReleased:   return "released with the mouse over";
-            case Press::disabled:               return "disabled";
-            case Press::parentDisabled:         return "parent disabled";
+            case Press::none: return "normal";
+            case Press::mouseOver: return "mouse over";
+            case Press::mouseDown: return "mouse down";
+            case Press::mouseDownAndReleased: return "released with the mouse over";
+            case Press::disabled: return "disabled";
+            case Press::parentDisabled: return "parent disabled";
         }
 
         return "";
@@ -51,11 +51,8 @@ namespace
 
             switch (press)
             {
-                case Press::none:
-                    break;
-                case Press::mouseOver:
-                    mouse.moveTo (overButton);
-                    break;
+                case Press::none: break;
+                case Press::mouseOver: mouse.moveTo (overButton); break;
                 case Press::mouseDown:
                     mouse.moveTo (overButton);
                     mouse.press();
@@ -93,14 +90,10 @@ namespace
 
 TEST_F (ButtonOnDesktop, StandardStylingPaintsEachStateInItsColours)
 {
-    const StateCase cases[] =
-    {
-        { Press::none, "FFA6A6A6", "FF303030" },
-        { Press::mouseOver, "FFA6A6A6", "FF4B4B4B" },
-        { Press::mouseDown, "FFA6A6A6", "FFA6A6A6" },
-        { Press::mouseDownAndReleased, "FFA6A6A6", "FF4B4B4B" },
-        { Press::disabled, "FF676767", "FF303030" },
-        { Press::parentDisabled, "FF676767", "FF303030" },
+    const StateCase cases[] = {
+        { Press::none, "FFA6A6A6", "FF303030" },      { Press::mouseOver, "FFA6A6A6", "FF4B4B4B" },
+        { Press::mouseDown, "FFA6A6A6", "FFA6A6A6" }, { Press::mouseDownAndReleased, "FFA6A6A6", "FF4B4B4B" },
+        { Press::disabled, "FF676767", "FF303030" },  { Press::parentDisabled, "FF676767", "FF303030" },
     };
 
     for (const auto& c : cases)
@@ -131,8 +124,7 @@ TEST_F (ButtonOnDesktop, TheTextTakesTheColourOfTheState)
     theme.setValue ("TEST_BLUE", "0000FF");
     theme.setValue ("TEST_CYAN", "00FFFF");
 
-    const std::pair<Press, juce::Colour> cases[] =
-    {
+    const std::pair<Press, juce::Colour> cases[] = {
         { Press::none, juce::Colour (0xFFFF0000) },
         { Press::disabled, juce::Colour (0xFF00FF00) },
         { Press::mouseDown, juce::Colour (0xFF0000FF) },
@@ -161,8 +153,7 @@ TEST_F (ButtonOnDesktop, TheTextTakesTheColourOfTheState)
                     continue;
 
                 ++textPixels;
-                ASSERT_TRUE ((pixel.getRed() == 0 || textColour.getRed() != 0)
-                             && (pixel.getGreen() == 0 || textColour.getGreen() != 0)
+                ASSERT_TRUE ((pixel.getRed() == 0 || textColour.getRed() != 0) && (pixel.getGreen() == 0 || textColour.getGreen() != 0)
                              && (pixel.getBlue() == 0 || textColour.getBlue() != 0))
                     << argbOf (pixel) << " at " << x << ", " << y;
             }
@@ -187,12 +178,17 @@ TEST (UIButtonShape, BorderAndCornerRules)
     const char* const blue = "FF0000FF";
     const char* const clear = "00000000";
 
-    const ShapeCase cases[] =
-    {
+    const ShapeCase cases[] = {
         { "square 1-pixel frame", 1.0f, 0.0f, { { 0, 0, red }, { 39, 19, red }, { 39, 0, red }, { 1, 1, blue }, { 38, 18, blue } } },
-        { "no border still insets the face", 0.0f, 0.0f, { { 0, 0, clear }, { 20, 0, clear }, { 39, 10, clear }, { 1, 1, blue }, { 38, 18, blue } } },
+        { "no border still insets the face",
+          0.0f,
+          0.0f,
+          { { 0, 0, clear }, { 20, 0, clear }, { 39, 10, clear }, { 1, 1, blue }, { 38, 18, blue } } },
         { "thick border", 3.0f, 0.0f, { { 2, 2, red }, { 37, 10, red }, { 3, 3, blue }, { 36, 16, blue } } },
-        { "rounded corners", 1.0f, 6.0f, { { 0, 0, clear }, { 39, 19, clear }, { 20, 0, red }, { 0, 10, red }, { 20, 1, blue }, { 20, 18, blue } } },
+        { "rounded corners",
+          1.0f,
+          6.0f,
+          { { 0, 0, clear }, { 39, 19, clear }, { 20, 0, red }, { 0, 10, red }, { 20, 1, blue }, { 20, 18, blue } } },
         { "radius not above the border keeps the face square", 3.0f, 3.0f, { { 3, 3, blue }, { 36, 16, blue } } },
     };
 

@@ -66,7 +66,14 @@ TEST_F (Pages, TheLicencePageShowsTheWholeAgreementFromItsStartAndTakesNoFocus)
 
 namespace
 {
-    enum class MaxFolder { existing, missing, plainFile, relative, empty };
+    enum class MaxFolder
+    {
+        existing,
+        missing,
+        plainFile,
+        relative,
+        empty
+    };
 
     struct OptionsCase
     {
@@ -77,7 +84,10 @@ namespace
         bool valid;
     };
 
-    void PrintTo (const OptionsCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const OptionsCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
     const OptionsCase optionsCases[] = {
         { "BothValid", true, false, MaxFolder::existing, true },
@@ -89,8 +99,7 @@ namespace
         { "MaxFolderEmpty", true, false, MaxFolder::empty, false },
     };
 
-    class OptionsPageChecks : public Pages,
-                              public testing::WithParamInterface<OptionsCase>
+    class OptionsPageChecks : public Pages, public testing::WithParamInterface<OptionsCase>
     {
     protected:
         juce::String maxPathFor (MaxFolder maxFolder)
@@ -99,11 +108,11 @@ namespace
 
             switch (maxFolder)
             {
-                case MaxFolder::existing:  EXPECT_TRUE (folder.createDirectory().wasOk()); return folder.getFullPathName();
-                case MaxFolder::missing:   return folder.getFullPathName();
+                case MaxFolder::existing: EXPECT_TRUE (folder.createDirectory().wasOk()); return folder.getFullPathName();
+                case MaxFolder::missing: return folder.getFullPathName();
                 case MaxFolder::plainFile: writeFile (folder, "a file, not a folder"); return folder.getFullPathName();
-                case MaxFolder::relative:  return ".";
-                case MaxFolder::empty:     return {};
+                case MaxFolder::relative: return ".";
+                case MaxFolder::empty: return {};
             }
 
             return {};
@@ -114,7 +123,8 @@ namespace
 TEST_P (OptionsPageChecks, ShowWhatFailsInTheFailureColourAndGateThePage)
 {
     const auto& c = GetParam();
-    settings.vst3Path = c.vst3Empty ? juce::String() : scratch.getChildFile (c.vst3InPath ? "Common Files/VST3" : "Plugins").getFullPathName();
+    settings.vst3Path =
+        c.vst3Empty ? juce::String() : scratch.getChildFile (c.vst3InPath ? "Common Files/VST3" : "Plugins").getFullPathName();
     settings.maxPath = maxPathFor (c.maxFolder);
 
     UITabOptions page ("UITabOptions", theme, settings, "Installationoptions", "This is the install options tab.");
@@ -189,7 +199,10 @@ namespace
         const char* reason;
     };
 
-    void PrintTo (const OutcomeCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const OutcomeCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
     const char* const success = "QUIBOR was successfully installed on this  computer!";
     const char* const failure = "QUIBOR couldn't be installed due to the following error:";
@@ -198,14 +211,16 @@ namespace
         { "Success", { { true, "" } }, success, "FF52FF67", false, "" },
         { "Failure", { { false, "Couldn't delete existing file:\nX" } }, failure, "FFFF5252", true, "Couldn't delete existing file:\nX" },
         { "FailureWithoutAText", { { false, "" } }, failure, "FFFF5252", true, "" },
-        { "SuccessAfterAFailure", { { false, "No valid VST3 plugin path:\n\nX" }, { true, "No valid VST3 plugin path:\n\nX" } },
-          success, "FF52FF67", false, "" },
+        { "SuccessAfterAFailure",
+          { { false, "No valid VST3 plugin path:\n\nX" }, { true, "No valid VST3 plugin path:\n\nX" } },
+          success,
+          "FF52FF67",
+          false,
+          "" },
     };
 
-    class FinishPageOutcome : public Pages,
-                              public testing::WithParamInterface<OutcomeCase>
-    {
-    };
+    class FinishPageOutcome : public Pages, public testing::WithParamInterface<OutcomeCase>
+    {};
 }
 
 TEST_P (FinishPageOutcome, IsShownFromTheRecordEachTime)

@@ -11,9 +11,7 @@ namespace
     {
     public:
         TestPage (Theme& theme, InstallSettings& settings, const juce::String& title, std::vector<int>* deletions = nullptr, int id = 0)
-            : UITab ("UITabTest", theme, settings, title, "A page for the tests"),
-              deletions (deletions),
-              id (id)
+            : UITab ("UITabTest", theme, settings, title, "A page for the tests"), deletions (deletions), id (id)
         {
             addAndMakeVisible (choice);
             choice.setBounds (20, 60, 100, 20);
@@ -103,8 +101,7 @@ TEST_F (Container, SwitchesRefreshAndCallBackOnlyOnARealChange)
         int current;
     };
 
-    const SwitchCase cases[] =
-    {
+    const SwitchCase cases[] = {
         { {}, { 0, 0, 0 }, 0, -1 },
         { { 0 }, { 1, 0, 0 }, 1, 0 },
         { { 0, 0 }, { 1, 0, 0 }, 1, 0 },
@@ -139,8 +136,8 @@ TEST_F (Container, ThePageIsSizedRefreshedAndShownBeforeTheCallback)
     container->onTabChanged = [&]
     {
         sawPageReady = pages[1]->getParentComponent() == container.get() && pages[1]->isVisible()
-                       && pages[1]->getBounds() == juce::Rectangle<int> (0, 0, 600, 360)
-                       && pages[1]->refreshes == 1 && container->getCurrentIndex() == 1;
+                       && pages[1]->getBounds() == juce::Rectangle<int> (0, 0, 600, 360) && pages[1]->refreshes == 1
+                       && container->getCurrentIndex() == 1;
     };
 
     container->showTab (1);
@@ -293,8 +290,7 @@ TEST (UITabPainting, TheTitleStaysInItsBandInTheTitleColour)
         bool cutOff;
     };
 
-    const TitleCase cases[] =
-    {
+    const TitleCase cases[] = {
         { "short title", "Licence Agreement", false },
         { "title wider than the band", juce::String::repeatedString ("Installation Options ", 12), true },
     };

@@ -11,7 +11,10 @@ namespace
         DWORD sharing;
     };
 
-    void PrintTo (const HeldOpenCase& c, std::ostream* out) { *out << c.name; }
+    void PrintTo (const HeldOpenCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
     // How a host that loaded the plug-in may hold it.
     const HeldOpenCase heldOpenCases[] = {
@@ -19,10 +22,8 @@ namespace
         { "SharingReadingAndDeletion", FILE_SHARE_READ | FILE_SHARE_DELETE },
     };
 
-    class PlugInHeldOpen : public FaultRun,
-                           public testing::WithParamInterface<HeldOpenCase>
-    {
-    };
+    class PlugInHeldOpen : public FaultRun, public testing::WithParamInterface<HeldOpenCase>
+    {};
 }
 
 // Once, the new plug-in was written into the held file's end and the file
@@ -33,8 +34,8 @@ TEST_P (PlugInHeldOpen, IsReplacedWholeOrLeftWholeWithTheReason)
     const ProductFiles files (settings);
     files.writeEarlierVersions();
 
-    const auto held = ::CreateFileW (files.plugIn.getFullPathName().toWideCharPointer(), GENERIC_READ, GetParam().sharing,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const auto held = ::CreateFileW (files.plugIn.getFullPathName().toWideCharPointer(), GENERIC_READ, GetParam().sharing, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE (held, INVALID_HANDLE_VALUE);
     const auto installed = install();
     ::CloseHandle (held);

@@ -11,9 +11,9 @@ namespace
 
     const FolderCase folderCases[] = {
         { KnownFolders::Folder::roamingAppData, "AppData/Roaming" },
-        { KnownFolders::Folder::commonAppData,  "ProgramData" },
-        { KnownFolders::Folder::documents,      "Documents" },
-        { KnownFolders::Folder::programFiles,   "Program Files" },
+        { KnownFolders::Folder::commonAppData, "ProgramData" },
+        { KnownFolders::Folder::documents, "Documents" },
+        { KnownFolders::Folder::programFiles, "Program Files" },
     };
 }
 

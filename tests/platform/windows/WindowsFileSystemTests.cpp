@@ -23,21 +23,17 @@ namespace
     }
 
     const NativeAttributeCase nativeAttributeCases[] = {
-        { "normalFile",         false, FILE_ATTRIBUTE_NORMAL,                           true,  false, true },
-        { "readOnlyFile",       false, FILE_ATTRIBUTE_READONLY,                         true,  true,  false },
-        { "hiddenReadOnlyFile", false, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, true,  true,  false },
-        { "archivedFile",       false, FILE_ATTRIBUTE_ARCHIVE,                          true,  false, true },
-        { "folder",             true,  FILE_ATTRIBUTE_DIRECTORY,                        false, false, true },
+        { "normalFile", false, FILE_ATTRIBUTE_NORMAL, true, false, true },
+        { "readOnlyFile", false, FILE_ATTRIBUTE_READONLY, true, true, false },
+        { "hiddenReadOnlyFile", false, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, true, true, false },
+        { "archivedFile", false, FILE_ATTRIBUTE_ARCHIVE, true, false, true },
+        { "folder", true, FILE_ATTRIBUTE_DIRECTORY, false, false, true },
     };
 
-    class WindowsFileAttributes : public FolderSandbox,
-                                  public testing::WithParamInterface<NativeAttributeCase>
+    class WindowsFileAttributes : public FolderSandbox, public testing::WithParamInterface<NativeAttributeCase>
     {
     protected:
-        static DWORD attributesOf (const juce::File& path)
-        {
-            return ::GetFileAttributesW (path.getFullPathName().toWideCharPointer());
-        }
+        static DWORD attributesOf (const juce::File& path) { return ::GetFileAttributesW (path.getFullPathName().toWideCharPointer()); }
     };
 }
 

@@ -20,9 +20,9 @@ namespace
 
     const KnownFolderCase knownFolderCases[] = {
         { "roamingAppData", KnownFolders::Folder::roamingAppData, &FOLDERID_RoamingAppData },
-        { "commonAppData",  KnownFolders::Folder::commonAppData,  &FOLDERID_ProgramData },
-        { "documents",      KnownFolders::Folder::documents,      &FOLDERID_Documents },
-        { "programFiles",   KnownFolders::Folder::programFiles,   &FOLDERID_ProgramFiles },
+        { "commonAppData", KnownFolders::Folder::commonAppData, &FOLDERID_ProgramData },
+        { "documents", KnownFolders::Folder::documents, &FOLDERID_Documents },
+        { "programFiles", KnownFolders::Folder::programFiles, &FOLDERID_ProgramFiles },
     };
 
     juce::File shellPathOf (const KNOWNFOLDERID& id)
@@ -37,10 +37,8 @@ namespace
         return folder;
     }
 
-    class WindowsKnownFolders : public FolderSandbox,
-                                public testing::WithParamInterface<KnownFolderCase>
-    {
-    };
+    class WindowsKnownFolders : public FolderSandbox, public testing::WithParamInterface<KnownFolderCase>
+    {};
 }
 
 TEST_P (WindowsKnownFolders, AreTheShellsFolders)

@@ -18,19 +18,18 @@ namespace
     }
 
     const PathCase pathCases[] = {
-        { "identical",     "C:\\ProgramData\\Tessarove\\Quibor", "C:\\ProgramData\\Tessarove\\Quibor", true },
-        { "asciiCase",     "C:\\ProgramData\\Tessarove\\Quibor", "c:\\programdata\\TESSAROVE\\quibor", true },
+        { "identical", "C:\\ProgramData\\Tessarove\\Quibor", "C:\\ProgramData\\Tessarove\\Quibor", true },
+        { "asciiCase", "C:\\ProgramData\\Tessarove\\Quibor", "c:\\programdata\\TESSAROVE\\quibor", true },
         // The C runtime's "C" locale folds ASCII only; the file system folds every letter.
-        { "accentedCase",  "C:\\Users\\J\xc3\xb6rg\\AppData\\Roaming\\Tessarove\\Quibor",
-                           "C:\\USERS\\J\xc3\x96RG\\APPDATA\\ROAMING\\TESSAROVE\\QUIBOR", true },
-        { "otherFolder",   "C:\\ProgramData\\Tessarove\\Quibor", "C:\\Users\\Jo\\AppData\\Roaming\\Tessarove\\Quibor", false },
-        { "longerName",    "C:\\ProgramData\\Tessarove\\Quibor", "C:\\ProgramData\\Tessarove\\Quibor2", false },
+        { "accentedCase", "C:\\Users\\J\xc3\xb6rg\\AppData\\Roaming\\Tessarove\\Quibor",
+          "C:\\USERS\\J\xc3\x96RG\\APPDATA\\ROAMING\\TESSAROVE\\QUIBOR", true },
+        { "otherFolder", "C:\\ProgramData\\Tessarove\\Quibor", "C:\\Users\\Jo\\AppData\\Roaming\\Tessarove\\Quibor", false },
+        { "longerName", "C:\\ProgramData\\Tessarove\\Quibor", "C:\\ProgramData\\Tessarove\\Quibor2", false },
         { "differentLetter", "C:\\Users\\J\xc3\xb6rg", "C:\\Users\\Jorg", false },
     };
 
     class WindowsPathComparison : public testing::TestWithParam<PathCase>
-    {
-    };
+    {};
 }
 
 TEST_P (WindowsPathComparison, IgnoresLetterCaseOnly)

@@ -18,10 +18,7 @@ namespace
             XCloseDisplay (display);
         }
 
-        void send (::Window window, long mask, XEvent& event)
-        {
-            XSendEvent (display, window, False, mask, &event);
-        }
+        void send (::Window window, long mask, XEvent& event) { XSendEvent (display, window, False, mask, &event); }
 
         Display* const display;
     };

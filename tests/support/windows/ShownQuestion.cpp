@@ -25,16 +25,19 @@ namespace
     {
         HWND found = nullptr;
 
-        ::EnumThreadWindows (::GetCurrentThreadId(), [] (HWND window, LPARAM result)
-        {
-            if (hasClass (window, L"#32770") && ::IsWindowVisible (window))
+        ::EnumThreadWindows (
+            ::GetCurrentThreadId(),
+            [] (HWND window, LPARAM result)
             {
-                *reinterpret_cast<HWND*> (result) = window;
-                return FALSE;
-            }
+                if (hasClass (window, L"#32770") && ::IsWindowVisible (window))
+                {
+                    *reinterpret_cast<HWND*> (result) = window;
+                    return FALSE;
+                }
 
-            return TRUE;
-        }, reinterpret_cast<LPARAM> (&found));
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM> (&found));
 
         return found;
     }
@@ -50,13 +53,16 @@ bool ShownQuestion::answer (const juce::String& buttonText, ShownQuestion& seen)
         return false;
 
     std::vector<HWND> buttons;
-    ::EnumChildWindows (dialog, [] (HWND child, LPARAM list)
-    {
-        if (hasClass (child, L"Button"))
-            reinterpret_cast<std::vector<HWND>*> (list)->push_back (child);
+    ::EnumChildWindows (
+        dialog,
+        [] (HWND child, LPARAM list)
+        {
+            if (hasClass (child, L"Button"))
+                reinterpret_cast<std::vector<HWND>*> (list)->push_back (child);
 
-        return TRUE;
-    }, reinterpret_cast<LPARAM> (&buttons));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM> (&buttons));
 
     seen.title = windowText (dialog);
     seen.buttons.clear();
@@ -68,8 +74,7 @@ bool ShownQuestion::answer (const juce::String& buttonText, ShownQuestion& seen)
         seen.buttons.add (text);
 
         if (text == buttonText)
-            ::SendMessageW (dialog, WM_COMMAND, MAKEWPARAM (::GetDlgCtrlID (button), BN_CLICKED),
-                            reinterpret_cast<LPARAM> (button));
+            ::SendMessageW (dialog, WM_COMMAND, MAKEWPARAM (::GetDlgCtrlID (button), BN_CLICKED), reinterpret_cast<LPARAM> (button));
     }
 
     return true;
