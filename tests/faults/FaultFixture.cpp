@@ -1,5 +1,6 @@
 #include "FaultFixture.h"
 
+#include "FaultHelper.h"
 #include "database/DatabaseTestSupport.h"
 #include "environment/Environment.h"
 #include "install/InstallationRun.h"
@@ -64,4 +65,29 @@ void FaultRun::expectBackupsSound()
 
     for (const auto& entry : juce::RangedDirectoryIterator (userRoot().getChildFile ("data/backup"), false, "*.bak"))
         EXPECT_TRUE (sqlitecheck::integrityOk (entry.getFile())) << entry.getFile().getFileName();
+}
+
+void FaultRun::expectBackupsNumberedOnePerInstallation (int installations)
+{
+    const auto folder = userRoot().getChildFile ("data/backup");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), installations);
+
+    for (int number = 1; number <= installations; ++number)
+        EXPECT_TRUE (sqlitecheck::integrityOk (backup (number))) << "Quibor_" << number << ".bak";
+
+    EXPECT_EQ (readBytes (numberFile()), std::to_string (installations));
+}
+
+juce::StringArray FaultRun::startLineArguments (const juce::String& helperName) const
+{
+    const auto startLine = scratch.getChildFile ("start");
+    EXPECT_TRUE (startLine.createDirectory().wasOk());
+    return { startLine.getChildFile ("ready-" + helperName).getFullPathName(), startLine.getChildFile ("go").getFullPathName() };
+}
+
+bool FaultRun::startAll (int helpers) const
+{
+    const auto startLine = scratch.getChildFile ("start");
+    return waitAtTheStartLine ([&] { return startLine.getNumberOfChildFiles (juce::File::findFiles) >= helpers; })
+           && startLine.getChildFile ("go").create().wasOk();
 }

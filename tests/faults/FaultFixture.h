@@ -29,6 +29,20 @@ protected:
     /** Every backup in the folder passes SQLite's check, and the number file holds one of them. */
     static void expectBackupsSound();
 
+    /** The backups are numbered 1 to the count of installations, none
+        missing, none taken twice, each sound; the number file names the last.
+    */
+    static void expectBackupsNumberedOnePerInstallation (int installations);
+
+    /** The helper's last arguments that hold it at the start line until
+        startAll, so that helpers started one after another run at the same
+        time however slowly each process starts (under Wine, about as long as
+        an installation). */
+    juce::StringArray startLineArguments (const juce::String& helperName) const;
+
+    /** Gives the word once that many helpers wait for it; whether they all came. */
+    bool startAll (int helpers) const;
+
     InstallSettings settings;
     juce::File maxFolder;
 };

@@ -4,7 +4,7 @@
 //
 //   quibor_fault_helper install <failpoint> [<how many times it is passed first>]
 //   quibor_fault_helper quit <failpoint>
-//   quibor_fault_helper database <vst3 folder> <Max folder> <rounds>
+//   quibor_fault_helper database <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
 //   quibor_fault_helper installs <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
 //
 // "install" ends the process abruptly at the failpoint; "quit" asks the
@@ -90,9 +90,16 @@ namespace
         auto settings = settingsFor (vst3Path, maxPath);
 
         for (int i = 0; i < rounds; ++i)
-            updateDatabase (settings);
+            if (! updateDatabase (settings))
+                return notRecordedExitCode;
 
         return 0;
+    }
+
+    /** Whether the helper may begin: at once, or once told at the start line its arguments name. */
+    bool startAllowed (const juce::StringArray& args)
+    {
+        return args.size() == 4 || waitForTheStart (juce::File (args[4]), juce::File (args[5]));
     }
 }
 
@@ -127,15 +134,13 @@ int main (int argc, char** argv)
         return install();
     }
 
-    if (args.size() == 4 && args[0] == "database")
-        return recordPaths (args[1], args[2], args[3].getIntValue());
-
-    if ((args.size() == 4 || args.size() == 6) && args[0] == "installs")
+    if ((args.size() == 4 || args.size() == 6) && (args[0] == "database" || args[0] == "installs"))
     {
-        if (args.size() == 6 && ! waitForTheStart (juce::File (args[4]), juce::File (args[5])))
+        if (! startAllowed (args))
             return notStartedExitCode;
 
-        return installInto (args[1], args[2], args[3].getIntValue());
+        const auto run = args[0] == "database" ? recordPaths : installInto;
+        return run (args[1], args[2], args[3].getIntValue());
     }
 
     return 2;

@@ -5,6 +5,7 @@
 #include "install/FileSizeLimit.h"
 #include "install/InstallationRun.h"
 #include "install/InstallLocations.h"
+#include "install/InstalledVersion.h"
 #include "platform/FileSystem.h"
 #include "support/Link.h"
 
@@ -214,6 +215,8 @@ TEST_P (FileInTheWay, StopsTheRunWithItsTextAndKeepsTheUsersFiles)
     const auto& c = GetParam();
     ASSERT_TRUE (install());
 
+    // The record of an earlier installation: the version is recorded only once the files are in place.
+    writeFile (InstalledVersion::recordFile (juce::File (settings.dataPath)), "1.0.0\n");
     const auto target = placeOf (c.place);
     ASSERT_TRUE (target.deleteRecursively());
     c.obstruct (target);

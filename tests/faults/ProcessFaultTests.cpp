@@ -155,14 +155,24 @@ TEST_F (FaultRun, TwoInstallersWritingTheFilesAtOnceLeaveEachFileWhole)
     EXPECT_TRUE (sqlitecheck::integrityOk (database()));
 }
 
-TEST_F (FaultRun, TwoInstallersRecordingAtOnceLeaveSoundDatabaseAndBackups)
+TEST_F (FaultRun, TwoInstallersRecordingAtOnceBothRecordAndEachTakesItsOwnBackups)
 {
     ASSERT_TRUE (install());
 
+    // Fewer rounds in all than the backups that rotate, so that every backup stays to be counted.
+    constexpr int roundsEach = 4;
     const auto first = std::make_pair (scratch.getChildFile ("First/VST3"), scratch.getChildFile ("First/Max"));
     const auto second = std::make_pair (scratch.getChildFile ("Second/VST3"), scratch.getChildFile ("Second/Max"));
-    const auto one = startHelper ({ "database", first.first.getFullPathName(), first.second.getFullPathName(), "10" });
-    const auto other = startHelper ({ "database", second.first.getFullPathName(), second.second.getFullPathName(), "10" });
+    const auto startRecording = [this] (const auto& folders, const char* name)
+    {
+        juce::StringArray arguments { "database", folders.first.getFullPathName(), folders.second.getFullPathName(),
+                                      juce::String (roundsEach) };
+        arguments.addArray (startLineArguments (name));
+        return startHelper (arguments);
+    };
+    const auto one = startRecording (first, "First");
+    const auto other = startRecording (second, "Second");
+    EXPECT_TRUE (startAll (2)) << "the two helpers did not both come to the start";
 
     ASSERT_TRUE (one->waitForProcessToFinish (60000));
     ASSERT_TRUE (other->waitForProcessToFinish (60000));
@@ -177,7 +187,7 @@ TEST_F (FaultRun, TwoInstallersRecordingAtOnceLeaveSoundDatabaseAndBackups)
     const auto pairOf = [] (const auto& folders)
     { return std::make_pair (folders.first.getFullPathName().toStdString(), folders.second.getFullPathName().toStdString()); };
     EXPECT_TRUE (recorded == pairOf (first) || recorded == pairOf (second)) << recorded.first << " / " << recorded.second;
-    expectBackupsSound();
+    expectBackupsNumberedOnePerInstallation (1 + 2 * roundsEach);
 }
 
 namespace
@@ -203,10 +213,11 @@ namespace
         {
             FaultRun::SetUp();
             ASSERT_TRUE (userRoot().createDirectory().wasOk());
-            mounted = runCommand ({ "mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", userRoot().getFullPathName() });
+            if (! mayMount())
+                GTEST_SKIP() << "a small file system can only be mounted with the right to mount (CAP_SYS_ADMIN)";
 
-            if (! mounted)
-                GTEST_SKIP() << "a small file system can only be mounted by root";
+            mounted = runCommand ({ "mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", userRoot().getFullPathName() });
+            ASSERT_TRUE (mounted) << "the small file system could not be mounted";
         }
 
         void TearDown() override
@@ -236,6 +247,15 @@ namespace
         }
 
     private:
+        /** Whether the process has the system's right to mount file systems. */
+        static bool mayMount()
+        {
+            constexpr juce::uint64 sysAdmin = juce::uint64 (1) << 21;
+            const auto status = juce::File ("/proc/self/status").loadFileAsString();
+            const auto effective = status.fromFirstOccurrenceOf ("CapEff:", false, false).upToFirstOccurrenceOf ("\n", false, false);
+            return (juce::uint64 (effective.trim().getHexValue64()) & sysAdmin) != 0;
+        }
+
         static bool runCommand (const juce::StringArray& command)
         {
             juce::ChildProcess process;

@@ -4,6 +4,7 @@
 // it for the whole wait would stall the test programs that run beside this one.
 
 #include "FaultFixture.h"
+#include "install/InstallationRun.h"
 #include "install/InstallerTurn.h"
 
 #include <atomic>
@@ -57,4 +58,24 @@ TEST_F (FaultRun, AnInstallerThatKeepsItsTurnPastTheWaitStopsTheOther)
     EXPECT_EQ (maxFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     EXPECT_FALSE (juce::File (settings.vst3Path).getChildFile ("Quibor.vst3").exists());
     EXPECT_FALSE (database().exists());
+}
+
+// The database stage waits as long, then records nothing, not even a backup,
+// and says so in the log; the files of the run are in place already.
+TEST_F (FaultRun, ADatabaseStageThatWaitsPastTheRivalsTurnRecordsNothing)
+{
+    ASSERT_TRUE (install());
+    const auto dataTree = userRoot().getChildFile ("data");
+    const auto before = contentsOf (dataTree);
+    chooseOtherFolders();
+
+    auto rival = std::make_unique<RivalTurn>();
+    ASSERT_TRUE (rival->isHeld());
+    const auto recorded = updateDatabase (settings);
+    rival.reset();
+
+    EXPECT_FALSE (recorded);
+    EXPECT_TRUE (contentsOf (dataTree) == before);
+    const auto log = logFile().loadFileAsString();
+    EXPECT_TRUE (log.contains ("another installer kept the settings database")) << log;
 }

@@ -46,46 +46,19 @@ namespace
             return each;
         }
 
-        /** Started one after the other, the two wait at this line until both
-            are ready, so that their installations overlap however slowly
-            each process starts (under Wine, about as long as an installation). */
-        juce::File startLine() const { return scratch.getChildFile ("start"); }
-
         /** Its error output is kept: it tells why an installation failed. */
         std::unique_ptr<juce::ChildProcess> startInstaller (const InstallSettings& each, const char* name) const
         {
             auto process = std::make_unique<juce::ChildProcess>();
-            EXPECT_TRUE (process->start ({ QUIBOR_FAULT_HELPER, "installs", each.vst3Path, each.maxPath, juce::String (roundsEach),
-                                           startLine().getChildFile (juce::String ("ready-") + name).getFullPathName(),
-                                           startLine().getChildFile ("go").getFullPathName() },
-                                         juce::ChildProcess::wantStdErr));
+            juce::StringArray command { QUIBOR_FAULT_HELPER, "installs", each.vst3Path, each.maxPath, juce::String (roundsEach) };
+            command.addArray (startLineArguments (name));
+            EXPECT_TRUE (process->start (command, juce::ChildProcess::wantStdErr));
             return process;
-        }
-
-        /** Gives the word once both wait for it. */
-        bool startBoth() const
-        {
-            return waitAtTheStartLine ([this] { return startLine().getNumberOfChildFiles (juce::File::findFiles) >= 2; })
-                   && startLine().getChildFile ("go").create().wasOk();
         }
 
         static std::pair<std::string, std::string> pathsOf (const InstallSettings& each)
         {
             return { each.vst3Path.toStdString(), each.maxPath.toStdString() };
-        }
-
-        /** The backups are numbered 1 to the count of installations, none
-            missing, none taken twice, each sound; the number file names the last.
-        */
-        static void expectBackupsNumberedOnePerInstallation (int installations)
-        {
-            const auto folder = userRoot().getChildFile ("data/backup");
-            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), installations);
-
-            for (int number = 1; number <= installations; ++number)
-                EXPECT_TRUE (sqlitecheck::integrityOk (backup (number))) << "Quibor_" << number << ".bak";
-
-            EXPECT_EQ (readBytes (numberFile()), std::to_string (installations));
         }
     };
 }
@@ -97,10 +70,9 @@ TEST_P (TwoInstallersAtOnce, TakeTurnsAndBothSucceed)
 
     const auto first = installerSettings ("First");
     const auto second = installerSettings ("Second");
-    ASSERT_TRUE (startLine().createDirectory().wasOk());
     const auto one = startInstaller (first, "First");
     const auto other = startInstaller (second, "Second");
-    EXPECT_TRUE (startBoth()) << "the two installers did not both come to the start";
+    EXPECT_TRUE (startAll (2)) << "the two installers did not both come to the start";
     ASSERT_TRUE (one->waitForProcessToFinish (120000));
     ASSERT_TRUE (other->waitForProcessToFinish (120000));
 

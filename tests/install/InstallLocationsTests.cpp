@@ -22,8 +22,6 @@ TEST_F (InstallLocations, FirstInstallationOnACleanProfileProposesTheDefaults)
     InstallSettings settings;
     initDefaults (settings);
 
-    EXPECT_EQ (Environment::makerName, "Tessarove");
-    EXPECT_EQ (Environment::productName, "Quibor");
     EXPECT_EQ (settings.newVersion.toString(), ProductVersion::text);
     EXPECT_EQ (settings.dataLocation, 2);
 

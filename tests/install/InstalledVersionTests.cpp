@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "environment/Environment.h"
 #include "environment/Log.h"
 #include "install/InstalledVersion.h"
@@ -30,8 +31,22 @@ namespace
             return bytes.empty() ? record().create().wasOk() : record().replaceWithData (bytes.data(), bytes.size());
         }
 
+        /** The data folder holds the record alone: no temporary file stayed beside it. */
+        void expectOnlyTheRecord() const
+        {
+            for (const auto& entry : juce::RangedDirectoryIterator (dataFolder, false, "*", juce::File::findFilesAndDirectories))
+                EXPECT_EQ (entry.getFile(), record());
+        }
+
         juce::File dataFolder;
     };
+
+    // The read limit is 64 bytes; padding the line keeps it a version.
+    std::string paddedTo (size_t bytes)
+    {
+        const std::string version ("1.3.29");
+        return version + std::string (bytes - version.size() - 1, ' ') + "\n";
+    }
 
     struct RecordCase
     {
@@ -46,8 +61,13 @@ namespace
     }
 
     const RecordCase readableRecords[] = {
-        { "Plain", "1.3.29\n", "1.3.29" }, { "FourParts", "1.3.29.2\n", "1.3.29.2" },  { "Beta", "2.0.0.5b\n", "2.0.0.5 (Beta)" },
-        { "NoLineEnd", "1.4.0", "1.4.0" }, { "WindowsLineEnd", "1.4.0\r\n", "1.4.0" }, { "AllZero", "0.0.0\n", "" },
+        { "Plain", "1.3.29\n", "1.3.29" },
+        { "FourParts", "1.3.29.2\n", "1.3.29.2" },
+        { "Beta", "2.0.0.5b\n", "2.0.0.5 (Beta)" },
+        { "NoLineEnd", "1.4.0", "1.4.0" },
+        { "WindowsLineEnd", "1.4.0\r\n", "1.4.0" },
+        { "AllZero", "0.0.0\n", "" },
+        { "AtTheReadLimit", paddedTo (64), "1.3.29" },
     };
 
     const RecordCase damagedRecords[] = {
@@ -61,6 +81,7 @@ namespace
         { "HugeNumber", "1.3.29999999999\n", "" },
         { "NulBytes", std::string ("1.3\0.29\n", 8), "" },
         { "Long", std::string (4096, '1'), "" },
+        { "OverTheReadLimit", paddedTo (65), "" },
     };
 
     class ReadableRecord : public InstalledVersionRecord, public testing::WithParamInterface<RecordCase>
@@ -125,11 +146,30 @@ TEST_F (InstalledVersionRecord, WhatIsWrittenIsReadBack)
     EXPECT_EQ (logText(), "");
 }
 
-TEST_F (InstalledVersionRecord, AFailedWriteKeepsTheEarlierRecordAndIsLogged)
+TEST_F (InstalledVersionRecord, AWriteRefusedInPlaceKeepsTheEarlierRecordAndIsLogged)
 {
     ASSERT_TRUE (InstalledVersion::write (dataFolder, parseVersion ("1.3.28")));
+    ASSERT_TRUE (record().setReadOnly (true, false));
 
-    EXPECT_FALSE (InstalledVersion::write (scratch.getChildFile ("missing location"), parseVersion ("1.3.29")));
+    EXPECT_FALSE (InstalledVersion::write (dataFolder, parseVersion ("1.3.29")));
     EXPECT_TRUE (logText().contains ("could not be recorded")) << logText();
     EXPECT_EQ (InstalledVersion::read (dataFolder).toString(), "1.3.28");
+    expectOnlyTheRecord();
+}
+
+TEST_F (InstalledVersionRecord, AWriteCutShortByAFullDiskKeepsTheEarlierRecord)
+{
+    if (! FileSizeLimit::isAvailable())
+        GTEST_SKIP() << "file sizes cannot be limited here";
+
+    ASSERT_TRUE (InstalledVersion::write (dataFolder, parseVersion ("1.3.28")));
+
+    {
+        // Room for part of the new line only (and of the log's, which is not looked at).
+        const FileSizeLimit limit (3);
+        EXPECT_FALSE (InstalledVersion::write (dataFolder, parseVersion ("1.3.29")));
+    }
+
+    EXPECT_EQ (InstalledVersion::read (dataFolder).toString(), "1.3.28");
+    expectOnlyTheRecord();
 }

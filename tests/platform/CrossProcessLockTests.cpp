@@ -52,12 +52,34 @@ TEST_F (CrossProcessLockTest, ARivalWaitingGetsItOnceItIsReleased)
     auto held = std::make_unique<CrossProcessLock> (name, 0);
     ASSERT_TRUE (held->isHeld());
 
-    std::atomic<bool> got { false };
-    std::thread rival ([&] { got = CrossProcessLock (name, 20000).isHeld(); });
+    std::atomic<bool> trying { false }, got { false };
+    std::atomic<double> gotAt { 0 };
+    std::thread rival (
+        [&]
+        {
+            trying = true;
+            const CrossProcessLock lock (name, 20000);
+            gotAt = juce::Time::getMillisecondCounterHiRes();
+            got = lock.isHeld();
+        });
+
+    // The lock stays held a while after the rival asks for it: long enough
+    // that a rival asking only once would have given up; one that came in
+    // meanwhile would show it.
+    while (! trying)
+        std::this_thread::yield();
+
+    const auto holdUntil = juce::Time::getMillisecondCounterHiRes() + 300;
+
+    while (gotAt == 0 && juce::Time::getMillisecondCounterHiRes() < holdUntil)
+        juce::Thread::sleep (10);
+
+    const auto releasedAt = juce::Time::getMillisecondCounterHiRes();
     held.reset();
     rival.join();
 
     EXPECT_TRUE (got);
+    EXPECT_GE (gotAt.load(), releasedAt);
 }
 
 TEST_F (CrossProcessLockTest, ReleasedOrOfAnotherNameItIsFree)
