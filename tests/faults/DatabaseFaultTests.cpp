@@ -3,6 +3,7 @@
 #include "database/DatabaseTestSupport.h"
 #include "install/FileSizeLimit.h"
 #include "install/InstallationRun.h"
+#include "support/Link.h"
 
 #include <sqlite3.h>
 
@@ -476,20 +477,15 @@ namespace
         *out << c.name;
     }
 
-    bool linkTo (const juce::File& target, const juce::File& link)
-    {
-        return target.createSymbolicLink (link, true);
-    }
-
     const NumberFileCase numberFileCases[] = {
         { "Missing", [] (const juce::File& f, const juce::File&) { return f.deleteFile(); } },
         { "Empty", [] (const juce::File& f, const juce::File&) { return f.replaceWithText (""); } },
         { "Folder", [] (const juce::File& f, const juce::File&) { return f.deleteFile() && f.createDirectory().wasOk(); } },
         { "NamedPipe", [] (const juce::File& f, const juce::File&) { return f.deleteFile() && PipesAndDevices::makeFifo (f); } },
         { "LinkToEndlessZeros", [] (const juce::File& f, const juce::File&)
-          { return PipesAndDevices::endlessFile() != juce::File() && f.deleteFile() && linkTo (PipesAndDevices::endlessFile(), f); } },
+          { return PipesAndDevices::endlessFile() != juce::File() && f.deleteFile() && makeLink (PipesAndDevices::endlessFile(), f); } },
         { "LinkToAFileOutside", [] (const juce::File& f, const juce::File& outside)
-          { return outside.replaceWithText ("1") && f.deleteFile() && linkTo (outside, f); } },
+          { return outside.replaceWithText ("1") && f.deleteFile() && makeLink (outside, f); } },
     };
 
     class NumberFileInTheWay : public FaultRun, public testing::WithParamInterface<NumberFileCase>
@@ -578,7 +574,7 @@ TEST_P (LinkInTheDataTree, NothingIsWrittenThroughIt)
     ASSERT_TRUE (outside.getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (entry.moveFileTo (outside));
 
-    if (! outside.createSymbolicLink (entry, true))
+    if (! makeLink (outside, entry))
         GTEST_SKIP() << "this system does not let the test make a link";
 
     if (c.logIsTheLink)
