@@ -244,8 +244,10 @@ namespace
                               ? leadingNumber (DatabaseQuibor::readLastBackupNumber())
                               : newestBackupNumber (backupDirectory);
 
-        // Only equality wraps; a last number above the maximum keeps counting up.
-        const auto next = (last == backupLimit (database)) ? std::int64_t (1) : last + 1;
+        // A last number at or above the maximum wraps: after the maximum was
+        // lowered below it, counting on would never come back to 1 and the
+        // backups would grow without bound.
+        const auto next = (last >= backupLimit (database)) ? std::int64_t (1) : last + 1;
 
         // A number file that holds no usable number (negative, or at the end of
         // the int range) starts again at 1 rather than naming "Quibor_-3.bak".

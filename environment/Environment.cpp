@@ -1,5 +1,7 @@
 #include "Environment.h"
 
+#include "Log.h"
+
 #include "platform/FileSystem.h"
 #include "platform/KnownFolders.h"
 
@@ -80,6 +82,8 @@ bool Environment::checkFilesAndDirectories()
         }
     }
 
+    // The log folder is there now: the lines of the run so far can go to it.
+    writeKeptLogLines();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 juce::String versionText;
 
@@ -19,69 +20,94 @@ juce::String makeBuildTag (const juce::String& version)
 
 namespace
 {
-    // Both are fixed by the first line written and kept for the process.
-    struct LogTarget
+    std::mutex logLock;
+
+    // The build tag is fixed by the first line, the file by the first line
+    // that finds the log folder set; both are kept for the process.
+    std::optional<juce::String> buildTag;
+    std::optional<juce::File> logFile;
+
+    // Lines that found no log to go to yet. The first lines of a run come
+    // before the data root is known; dropping them, or fixing the file
+    // without a folder, would lose every later line with them.
+    juce::String keptLines;
+
+    const juce::String& fixedBuildTag()
     {
-        juce::File file;
-        juce::String buildTag;
-    };
+        if (! buildTag.has_value())
+            buildTag = makeBuildTag (versionText);
 
-    std::mutex logTargetLock;
-    std::optional<LogTarget> logTarget;
-
-    LogTarget currentTarget()
-    {
-        const std::lock_guard<std::mutex> lock (logTargetLock);
-
-        if (! logTarget.has_value())
-        {
-            // Without a log folder there is no log file; an empty folder must not
-            // turn into a file at the root of the drive.
-            const auto file =
-                Environment::logDir.getFullPathName().isEmpty() ? juce::File() : Environment::logDir.getChildFile ("quibor.log");
-            logTarget = LogTarget { file, makeBuildTag (versionText) };
-        }
-
-        return *logTarget;
+        return *buildTag;
     }
 
-    void writeLine (juce::OutputStream& stream, const juce::String& timeStamp, const juce::String& buildTag, const juce::String& text,
-                    const juce::String& source)
+    juce::File fixedLogFile()
     {
-        stream << timeStamp << "|" << buildTag << "|++|" << text << " (" << source << ")\r\n";
+        // An empty folder must not turn into a file at the root of the drive.
+        if (! logFile.has_value() && Environment::logDir.getFullPathName().isNotEmpty())
+            logFile = Environment::logDir.getChildFile ("quibor.log");
+
+        return logFile.value_or (juce::File());
+    }
+
+    juce::String formatLine (const juce::String& timeStamp, const juce::String& text, const juce::String& source)
+    {
+        return timeStamp + "|" + fixedBuildTag() + "|++|" + text + " (" + source + ")\r\n";
+    }
+
+    void writeKeptLinesLocked()
+    {
+        if (keptLines.isEmpty())
+            return;
+
+        const auto file = fixedLogFile();
+
+        try
+        {
+            // A link in the tree would have an elevated process append where the user points it.
+            if (file == juce::File() || LinkGuard::firstLinkOn (file) != juce::File())
+                return;
+
+            juce::FileOutputStream stream (file, 256);
+
+            if (stream.failedToOpen())
+                return;
+
+            // Once the file is open the lines count as written: a failed write
+            // must not repeat them in front of the next line.
+            juce::String lines;
+            std::swap (lines, keptLines);
+            stream << lines;
+            stream.flush();
+        }
+        catch (const std::exception&)
+        {
+        }
     }
 }
 
 void resetLogForTesting()
 {
-    const std::lock_guard<std::mutex> lock (logTargetLock);
-    logTarget.reset();
+    const std::lock_guard<std::mutex> lock (logLock);
+    buildTag.reset();
+    logFile.reset();
+    keptLines = {};
+}
+
+void writeKeptLogLines()
+{
+    const std::lock_guard<std::mutex> lock (logLock);
+    writeKeptLinesLocked();
 }
 
 void writeLog (const juce::String& message, const juce::String& source, juce::StringArray details)
 {
-    const auto target = currentTarget();
+    const std::lock_guard<std::mutex> lock (logLock);
     const auto timeStamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H:%M:%S");
 
-    try
-    {
-        // A link in the tree would have an elevated process append where the user points it.
-        if (target.file.getFullPathName().isEmpty() || LinkGuard::firstLinkOn (target.file) != juce::File())
-            return;
+    keptLines << formatLine (timeStamp, message, source);
 
-        juce::FileOutputStream stream (target.file, 256);
+    for (const auto& detail : details)
+        keptLines << formatLine (timeStamp, detail, source);
 
-        if (stream.failedToOpen())
-            return;
-
-        writeLine (stream, timeStamp, target.buildTag, message, source);
-
-        for (const auto& detail : details)
-            writeLine (stream, timeStamp, target.buildTag, detail, source);
-
-        stream.flush();
-    }
-    catch (const std::exception&)
-    {
-    }
+    writeKeptLinesLocked();
 }

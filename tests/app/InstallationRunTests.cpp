@@ -8,6 +8,11 @@
 #include "support/Sandbox.h"
 #include "ui/InstallingFlag.h"
 
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace
 {
     class InstallationRun : public Sandbox
@@ -199,3 +204,67 @@ TEST_F (InstallationRun, ADatabaseThatFailsItsCheckIsLeftUntouchedAndTheRunStill
                                            "select _code from _health_check where _selector = 1; (Database.checkIntegrity)",
                                            "checkIntegrity failed (DatabaseQuibor.createBackup)" }));
 }
+
+namespace
+{
+    struct EarlyLineCase
+    {
+        const char* name;
+        bool databaseFails; // a folder in the database's place, planted once the files are written
+        std::vector<std::string> laterLines; // "*" stands for SQLite's extended code
+    };
+
+    void PrintTo (const EarlyLineCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
+
+    const EarlyLineCase earlyLineCases[] = {
+        { "AndNothingElse", false, {} },
+        { "BeforeADatabaseFailure",
+          true,
+          { "unable to open database file (SQLite code *) (Database.openConnection)", "<database> (Database.openConnection)",
+            "Table _health_check doesn't exists! (Database.checkIntegrity)", "checkIntegrity failed (DatabaseQuibor.createBackup)" } },
+    };
+
+    class EarlyLogLine : public InstallationRun, public testing::WithParamInterface<EarlyLineCase>
+    {};
+}
+
+TEST_P (EarlyLogLine, ARecordReadBeforeTheUserDataTreeIsLoggedIntoIt)
+{
+    const auto& c = GetParam();
+    const auto commonRecord = Environment::dataLocationFor (Environment::commonLocationId).getChildFile ("installed_version.val");
+    writeFile (commonRecord, "not a version");
+    ASSERT_FALSE (userRoot().exists());
+
+    Environment::reset();
+    initDefaults (settings);
+
+    const auto databaseStaysAway = [this, &c] (const std::function<void()>& fileStage)
+    {
+        InstallingScope::around (fileStage);
+
+        if (c.databaseFails)
+        {
+            ASSERT_TRUE (database().createDirectory().wasOk());
+        }
+    };
+
+    ASSERT_TRUE (runInstallation (settings, databaseStaysAway));
+
+    std::vector<std::string> expected { "The recorded installed version is ignored: it does not hold a version (InstalledVersion)",
+                                        commonRecord.getFullPathName().toStdString() + " (InstalledVersion)" };
+
+    for (const auto& line : c.laterLines)
+        expected.push_back (juce::String (line).replace ("<database>", database().getFullPathName()).toStdString());
+
+    const auto lines = logLinesOf (userRoot().getChildFile ("log/quibor.log"));
+    ASSERT_EQ (lines.size(), expected.size()) << testing::PrintToString (lines);
+
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE (juce::String (lines[i]).matchesWildcard (expected[i], false)) << lines[i] << "\n  expected like\n" << expected[i];
+}
+
+INSTANTIATE_TEST_SUITE_P (Log, EarlyLogLine, testing::ValuesIn (earlyLineCases),
+                          [] (const auto& info) { return std::string (info.param.name); });

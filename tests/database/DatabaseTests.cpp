@@ -13,7 +13,9 @@ using sqlitecheck::Rows;
 
 namespace
 {
-    const std::string marker = databaseHealthCheckCode;
+    // As every database of the product already holds it: another text in the
+    // constant would fail their checks.
+    const std::string marker = "+PM|6^@!H}DSz~hfLp:QEc)w-<419KUveq#YA_,ty=l/ORIm$sZk2&.53a{iC Nrj?XxJ0Bb;n*W[8VougF7d(]TG>";
     const std::string selectCode = "select _code from _health_check where _selector = 1;";
 
     using DatabaseWrapper = DatabaseSandbox;
@@ -76,6 +78,20 @@ TEST_F (DatabaseWrapper, ANewFileGetsTheHealthCheckTableWithItsOneRow)
                "CREATE TABLE _health_check (_selector integer primary key, _code CHARACTER(90) not null)");
     EXPECT_EQ (sqlitecheck::query (dbFile, "select _selector, _code from _health_check;"), (Rows { { "1", marker } }));
     EXPECT_TRUE (sqlitecheck::integrityOk (dbFile));
+    EXPECT_FALSE (logFile.exists());
+}
+
+TEST_F (DatabaseWrapper, AHealthCheckRowWrittenByTheProductPassesTheCheck)
+{
+    ASSERT_EQ (sqlitecheck::exec (dbFile, "create table _health_check (_selector integer primary key, _code CHARACTER(90) not null);"
+                                          "insert into _health_check values (1, '"
+                                              + marker + "');"),
+               "");
+
+    Database db (dbFile.getFullPathName());
+
+    EXPECT_TRUE (db.initialized);
+    EXPECT_TRUE (db.checkIntegrity());
     EXPECT_FALSE (logFile.exists());
 }
 

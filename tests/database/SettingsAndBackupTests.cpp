@@ -6,7 +6,6 @@
 #include "environment/Environment.h"
 
 #include <algorithm>
-#include <iterator>
 
 using sqlitecheck::Rows;
 
@@ -91,8 +90,6 @@ TEST (SettingOrDefault, EveryKeyOfTheTableGivesItsFallback)
 {
     for (const auto& entry : everyKey)
         EXPECT_EQ (DatabaseQuibor::settingOrDefault (entry[0], {}), juce::String (entry[1])) << entry[0];
-
-    EXPECT_EQ (std::size (everyKey), 39u);
 }
 
 TEST (SettingOrDefault, AValueIsReturnedUnchangedAndUnknownKeysGiveEmptyText)
@@ -306,7 +303,7 @@ TEST_F (Backups, AFreshDatabaseWithOnlyTheHealthCheckIsBackedUp)
     EXPECT_EQ (readBytes (numberFile()), "1");
 }
 
-TEST_F (Backups, NumbersCountUpAndWrapOnlyAtEquality)
+TEST_F (Backups, NumbersCountUpAndWrapAtTheMaximum)
 {
     struct Case
     {
@@ -322,7 +319,10 @@ TEST_F (Backups, NumbersCountUpAndWrapOnlyAtEquality)
         { "10", "3", 4 },
         { "10", "9", 10 },
         { "10", "10", 1 },
-        { "10", "12", 13 },
+        { "10", "12", 1 }, // past the maximum, as after it was lowered
+        { "10", "11", 1 },
+        // At the end of the number range under a maximum beyond it.
+        { "99999999999", "2147483647", 1 },
         { "5", "5", 1 },
         { "1", "1", 1 },
         { "3 ", "3\r\n", 1 },
@@ -373,6 +373,31 @@ TEST_F (Backups, AMaximumThatIsNoPositiveCountRotatesAtTheDefault)
 
     EXPECT_EQ (backupNames().size(), 10u);
     EXPECT_EQ (readBytes (numberFile()), "2");
+}
+
+TEST_F (Backups, LoweringTheMaximumBelowTheLastNumberWrapsAndKeepsTheBackupsBounded)
+{
+    makeDatabase ("10");
+
+    for (int i = 1; i <= 7; ++i)
+    {
+        DatabaseQuibor db (dbFile.getFullPathName());
+        ASSERT_TRUE (db.createBackup (backupDir));
+    }
+
+    {
+        DatabaseQuibor db (dbFile.getFullPathName());
+        ASSERT_TRUE (DatabaseQuibor::setSetting ("max_backups", "3", db));
+    }
+
+    for (const auto* expected : { "1", "2", "3", "1", "2", "3", "1" })
+    {
+        DatabaseQuibor db (dbFile.getFullPathName());
+        EXPECT_TRUE (db.createBackup (backupDir));
+        EXPECT_EQ (readBytes (numberFile()), expected);
+    }
+
+    EXPECT_EQ (backupNames().size(), 7u);
 }
 
 TEST_F (Backups, TheRotationOverwritesTheOldestFile)

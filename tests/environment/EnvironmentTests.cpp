@@ -1,4 +1,5 @@
 #include "environment/Environment.h"
+#include "environment/Log.h"
 #include "platform/KnownFolders.h"
 #include "support/Sandbox.h"
 
@@ -83,6 +84,16 @@ TEST_F (EnvironmentTree, CheckCreatesTheWholeTreeAndIsRepeatable)
     }
 
     EXPECT_TRUE (Environment::lastErrorMessage.isEmpty());
+}
+
+TEST_F (EnvironmentTree, TheNewTreeTakesTheLinesLoggedBeforeIt)
+{
+    writeLog ("before the data root", "Source.method");
+    prepare();
+
+    ASSERT_TRUE (Environment::checkFilesAndDirectories());
+    EXPECT_NE (readBytes (dataRoot.getChildFile ("log/quibor.log")).find ("|++|before the data root (Source.method)\r\n"),
+               std::string::npos);
 }
 
 TEST_F (EnvironmentTree, CheckStopsAtTheFirstFolderThatCannotBeCreated)

@@ -90,6 +90,50 @@ TEST_F (LogFile, AnEmptyLogFolderNeverWritesAnywhere)
     EXPECT_FALSE (juce::File ("/quibor.log").exists());
 }
 
+TEST_F (LogFile, LinesFromBeforeTheLogFolderIsKnownGoFirstInTheSameLayout)
+{
+    const auto logDir = Environment::logDir;
+    Environment::logDir = juce::File();
+
+    writeLog ("early", "Source.first", { "early detail" });
+    writeLog ("second", "Source.second");
+    EXPECT_FALSE (logFile.exists());
+
+    Environment::logDir = logDir;
+    writeLog ("later", "Source.later");
+
+    const auto content = readBytes (logFile);
+    const std::regex fourLines ("(" + timeStamp
+                                + R"()\|\.\.0000\|\+\+\|early \(Source\.first\)\r\n)"
+                                  R"(\1\|\.\.0000\|\+\+\|early detail \(Source\.first\)\r\n)"
+                                + timeStamp + R"(\|\.\.0000\|\+\+\|second \(Source\.second\)\r\n)" + timeStamp
+                                + R"(\|\.\.0000\|\+\+\|later \(Source\.later\)\r\n)");
+    EXPECT_TRUE (std::regex_match (content, fourLines)) << content;
+}
+
+TEST_F (LogFile, LinesKeptWhileTheFolderIsMissingAreWrittenOnceItIsThere)
+{
+    ASSERT_TRUE (Environment::logDir.deleteRecursively());
+
+    writeLog ("while missing", "Source.method");
+    writeKeptLogLines();
+    EXPECT_FALSE (Environment::logDir.exists());
+
+    ASSERT_TRUE (Environment::logDir.createDirectory().wasOk());
+    writeKeptLogLines();
+    writeKeptLogLines();
+
+    const std::regex once (timeStamp + R"(\|\.\.0000\|\+\+\|while missing \(Source\.method\)\r\n)");
+    EXPECT_TRUE (std::regex_match (readBytes (logFile), once)) << readBytes (logFile);
+}
+
+TEST_F (LogFile, NothingKeptWritesNoFile)
+{
+    writeKeptLogLines();
+
+    EXPECT_FALSE (logFile.exists());
+}
+
 TEST_F (LogFile, TheFileIsFixedByTheFirstCall)
 {
     writeLog ("first", "Source.method");
