@@ -295,6 +295,27 @@ TEST_F (FileInstallation, ExtractingOntoAReadOnlyFileIsRefused)
     EXPECT_EQ (readBytes (layout.device()), earlierCopy.toStdString());
 }
 
+// A damaged or planted archive must not write beside the folder it is unpacked into.
+TEST_F (FileInstallation, AnArchiveEntryOutsideTheFolderIsRefused)
+{
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream ("planted", 7, true), 0, "../planted.dll", juce::Time::getCurrentTime());
+    juce::MemoryOutputStream archive;
+    ASSERT_TRUE (builder.writeToStream (archive, nullptr));
+
+    try
+    {
+        extractArchive (layout.plugin(), archive.getData(), archive.getDataSize());
+        FAIL() << "no exception";
+    }
+    catch (const string_exception& e)
+    {
+        EXPECT_TRUE (juce::String::fromUTF8 (e.what()).contains ("lies outside the folder")) << e.what();
+    }
+
+    EXPECT_FALSE (scratch.getChildFile ("planted.dll").exists());
+}
+
 TEST_P (FileInstallationOnAFullDisk, ReportsTheFullDiskAndKeepsTheEarlierCopyWhole)
 {
     if (! FileSizeLimit::isAvailable())
