@@ -175,9 +175,10 @@ void MainComponent::createPages()
 {
     tabContainer->addTab (std::make_unique<UITabEULA> ("UITabEULA", *theme, settings, "End User License Agrement", "This is the EULA tab."),
                           false, false);
-    tabContainer->addTab (std::make_unique<UITabOptions> ("UITabOptions", *theme, settings, "Installationoptions",
-                                                          "This is the install options tab."),
-                          true, false);
+    auto options =
+        std::make_unique<UITabOptions> ("UITabOptions", *theme, settings, "Installationoptions", "This is the install options tab.");
+    options->onQuitRequested = [] { quitApplication(); };
+    tabContainer->addTab (std::move (options), true, false);
     tabContainer->addTab (std::make_unique<UITabFinish> ("UITabFinish", *theme, settings, "Finish", "This is the install tab."), false,
                           true);
 }
@@ -241,7 +242,8 @@ void MainComponent::goForward()
     const auto index = tabContainer->getCurrentIndex();
     const auto* page = tabContainer->getTab (index);
 
-    if (page != nullptr && page->isValid() && page->isInstallPage && everyPageIsValid())
+    // Every page counts, the current one among them.
+    if (page != nullptr && page->isInstallPage && everyPageIsValid())
     {
         runInstallation (settings, InstallingScope::around);
 
@@ -256,9 +258,6 @@ void MainComponent::goForward()
 
 void MainComponent::askBeforeLeaving()
 {
-    if (isInstalling)
-        return;
-
     if (settings.installSucceeded)
     {
         quitApplication();

@@ -270,10 +270,8 @@ void UITabOptions::overwriteAnswered (bool overwrite)
     settings->overwriteConfirmed = overwrite;
     overwriteQuestionPending = false;
 
-    auto* application = juce::JUCEApplicationBase::getInstance();
-
-    if (! overwrite && application != nullptr)
-        application->systemRequestedQuit();
+    if (! overwrite && onQuitRequested != nullptr)
+        onQuitRequested();
 }
 
 void UITabOptions::chooseFolder (const juce::String& currentPath, juce::TextEditor& target, const juce::String& title,

@@ -29,6 +29,12 @@ public:
     void chooseFolder (const juce::String& currentPath, juce::TextEditor& target, const juce::String& title,
                        const juce::File& fallbackFolder, std::function<void()> followUp);
 
+    /** Called when the user would rather keep the newer version that is
+        installed: the program should end. The page never ends it itself;
+        whoever owns the page does.
+    */
+    std::function<void()> onQuitRequested;
+
 private:
     void layoutDescription();
     void layoutChildren();

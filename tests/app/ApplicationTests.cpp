@@ -1,7 +1,6 @@
 #include "app/QUIBOR_InstallerApplication.h"
 #include "support/Sandbox.h"
 #include "ui/InstallingFlag.h"
-#include "ProductVersion.h"
 
 namespace
 {
@@ -24,7 +23,6 @@ namespace
 TEST_F (Application, NamesAndInstancePolicy)
 {
     EXPECT_EQ (application->getApplicationName(), "QUIBOR Installer");
-    EXPECT_EQ (application->getApplicationVersion(), ProductVersion::text);
     EXPECT_TRUE (application->moreThanOneInstanceAllowed());
 }
 

@@ -1,3 +1,4 @@
+#include "environment/Environment.h"
 #include "install/InstallLocations.h"
 #include "support/QueuedInput.h"
 #include "support/RunningWizard.h"
@@ -36,6 +37,11 @@ namespace
 
         static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (200); }
 
+        static int databaseBackups()
+        {
+            return Environment::userDataLocation().getChildFile ("data/backup").getNumberOfChildFiles (juce::File::findFiles);
+        }
+
         void installWithInputWaiting (bool installFails);
 
         juce::DocumentWindow* window = nullptr;
@@ -44,8 +50,9 @@ namespace
 
 // While the files are written the program reads no input; what the user does
 // meanwhile waits in the system's queue. It must be dropped, not acted on once
-// the run is over: the outcome is shown, no question opens and nothing quits.
-// (The close at the end stops the message loop for good: one case a test.)
+// the run is over: the outcome is shown, no question or folder chooser opens,
+// no second installation runs inside the first and nothing quits. (The close
+// at the end stops the message loop for good: one case a test.)
 void InputWhileInstalling::installWithInputWaiting (bool installFails)
 {
     const auto device = defaultMaxFolder().getChildFile ("=(Quibor)=.amxd");
@@ -61,6 +68,8 @@ void InputWhileInstalling::installWithInputWaiting (bool installFails)
     ASSERT_EQ (currentPage(), "UITabOptions");
 
     auto& peer = *window->getPeer();
+    QueuedInput::click (peer, child<juce::Button> ("uiNext"));
+    QueuedInput::click (peer, child<juce::Button> ("uiMaxPathChooser"));
     QueuedInput::click (peer, child<juce::Button> ("uiCancel"));
     QueuedInput::click (peer, child<juce::Button> ("uiBack"));
     QueuedInput::close (peer);
@@ -75,7 +84,10 @@ void InputWhileInstalling::installWithInputWaiting (bool installFails)
 
     EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
     EXPECT_EQ (questions.timesShown, 0);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "a folder chooser opened";
     EXPECT_EQ (currentPage(), "UITabFinish");
+    // Each installation that gets as far as the settings database backs it up once.
+    EXPECT_EQ (databaseBackups(), installFails ? 0 : 1);
     EXPECT_EQ (application->getApplicationReturnValue(), installFails ? 1 : 0);
 
     // Once the run is over, the same close request ends the program: it did reach it.

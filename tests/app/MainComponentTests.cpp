@@ -205,6 +205,22 @@ TEST_F (Wizard, InstallWaitsForAValidMaxFolder)
     EXPECT_FALSE (child ("uiMaxInfo").isVisible());
 }
 
+// A click can be on its way while the page turns invalid, and then reaches
+// the wizard after Install was disabled: it is refused all the same.
+TEST_F (Wizard, AnInstallThatArrivesOnAnInvalidPageIsRefused)
+{
+    ASSERT_TRUE (defaultMaxFolder().deleteRecursively());
+    open();
+    click ("uiNext");
+    expectStep (blockedPage);
+
+    wizard->buttonClicked (&child<juce::Button> ("uiNext"));
+    settle();
+
+    expectStep (blockedPage);
+    EXPECT_EQ (application.getApplicationReturnValue(), 0) << "an installation ran";
+}
+
 TEST_F (Wizard, AFailedRunShowsItsTextAndASecondRunSucceeds)
 {
     const auto device = lockedDevice();
@@ -355,12 +371,15 @@ TEST_F (Wizard, TheExitStatusTellsTheLastInstallationsOutcome)
     EXPECT_EQ (application.getApplicationReturnValue(), 0);
 }
 
-TEST_F (Wizard, TheLinkShowsTheMakersAddressInTheLinkColour)
+// What the link shows is where it leads, and no one can own that address:
+// the reserved .example domain stands in until the maker's is known.
+TEST_F (Wizard, TheLinkShowsWhereItLeadsInTheLinkColour)
 {
     open();
     auto& link = child<juce::HyperlinkButton> ("uiLinkButton");
 
-    EXPECT_EQ (link.getButtonText(), MainComponent::makerWebsite);
-    EXPECT_EQ (link.getURL().toString (false), MainComponent::makerWebsite);
+    EXPECT_EQ (link.getButtonText(), link.getURL().toString (false));
+    EXPECT_TRUE (link.getURL().toString (false).startsWith ("https://")) << link.getURL().toString (false);
+    EXPECT_TRUE (link.getURL().getDomain().endsWith (".example")) << link.getURL().getDomain();
     EXPECT_EQ (link.findColour (juce::HyperlinkButton::textColourId).toDisplayString (true), "FF1E81E3");
 }

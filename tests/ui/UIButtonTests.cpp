@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
     enum class Press
@@ -114,10 +117,29 @@ TEST_F (ButtonOnDesktop, StandardStylingPaintsEachStateInItsColours)
     }
 }
 
+namespace
+{
+    // Anti-aliasing on black scales the text colour by how much of the pixel
+    // the text covers, every channel alike: with text colours of full and
+    // empty channels, a shade has its full channels equal and the others
+    // empty, and no other state's colour passes for it.
+    bool isShadeOf (juce::Colour pixel, juce::Colour text)
+    {
+        const auto level = std::max ({ pixel.getRed(), pixel.getGreen(), pixel.getBlue() });
+        const std::pair<juce::uint8, juce::uint8> channels[] = { { pixel.getRed(), text.getRed() },
+                                                                 { pixel.getGreen(), text.getGreen() },
+                                                                 { pixel.getBlue(), text.getBlue() } };
+
+        for (const auto& [seen, full] : channels)
+            if (std::abs (static_cast<int> (seen) - (full == 0 ? 0 : static_cast<int> (level))) > 1)
+                return false;
+
+        return true;
+    }
+}
+
 TEST_F (ButtonOnDesktop, TheTextTakesTheColourOfTheState)
 {
-    // Pure primaries on black: anti-aliasing scales a text pixel, it never
-    // brings in a channel that the text colour lacks.
     theme.setValue ("TEST_BLACK", "000000");
     theme.setValue ("TEST_RED", "FF0000");
     theme.setValue ("TEST_GREEN", "00FF00");
@@ -153,9 +175,7 @@ TEST_F (ButtonOnDesktop, TheTextTakesTheColourOfTheState)
                     continue;
 
                 ++textPixels;
-                ASSERT_TRUE ((pixel.getRed() == 0 || textColour.getRed() != 0) && (pixel.getGreen() == 0 || textColour.getGreen() != 0)
-                             && (pixel.getBlue() == 0 || textColour.getBlue() != 0))
-                    << argbOf (pixel) << " at " << x << ", " << y;
+                ASSERT_TRUE (isShadeOf (pixel, textColour)) << argbOf (pixel) << " at " << x << ", " << y;
             }
         }
 

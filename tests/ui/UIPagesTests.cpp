@@ -1,7 +1,9 @@
 #include "install/InstallLocations.h"
 #include "install/InstallSettings.h"
+#include "install/VersionInfo.h"
 #include "resources/BinaryData.h"
 #include "support/ComponentSearch.h"
+#include "support/ModalAnswer.h"
 #include "support/Sandbox.h"
 #include "ui/Theme.h"
 #include "ui/UITabEULA.h"
@@ -186,6 +188,67 @@ TEST_F (Pages, ACancelledChooserStartedInTheDocumentsFolderChecksTheMaxFolderAga
     EXPECT_TRUE (child<juce::Label> (page, "uiMaxInfo").isVisible());
     page.removeListener (&changes);
 }
+
+namespace
+{
+    /** Stands in for the program, counting the quit requests that reach it. */
+    class QuitCountingApplication : public juce::JUCEApplication
+    {
+    public:
+        const juce::String getApplicationName() override { return "QuitCountingApplication"; }
+        const juce::String getApplicationVersion() override { return "1.0"; }
+        void initialise (const juce::String&) override {}
+        void shutdown() override {}
+        void systemRequestedQuit() override { ++quits; }
+
+        int quits = 0;
+    };
+
+    struct OverwriteCase
+    {
+        const char* answer;
+        bool overwriteConfirmed;
+        int quitRequests;
+    };
+
+    void PrintTo (const OverwriteCase& c, std::ostream* out)
+    {
+        *out << c.answer;
+    }
+
+    const OverwriteCase overwriteCases[] = {
+        { "Yes", true, 0 },
+        { "No", false, 1 },
+    };
+
+    class OverwriteQuestion : public Pages, public testing::WithParamInterface<OverwriteCase>
+    {};
+}
+
+// The page asks before a newer installed version is overwritten. Ending the
+// program after No is for the page's owner, as for every other way out.
+TEST_P (OverwriteQuestion, NoAsksTheOwnerToQuitAndNeverQuitsByItself)
+{
+    const auto& c = GetParam();
+    settings.installedVersionUser = settings.installedVersionCommon = parseVersion ("99.0.0");
+    settings.overwriteConfirmed = false;
+
+    QuitCountingApplication application;
+    ModalAnswer answer (c.answer);
+    int quitRequests = 0;
+    UITabOptions page ("UITabOptions", theme, settings, "Installationoptions", "This is the install options tab.");
+    page.onQuitRequested = [&quitRequests] { ++quitRequests; };
+
+    ASSERT_TRUE (answer.waitUntilAnswered());
+    EXPECT_EQ (answer.timesShown, 1);
+    EXPECT_EQ (answer.seenTitle, "Overwrite Newer Version?");
+    EXPECT_EQ (settings.overwriteConfirmed, c.overwriteConfirmed);
+    EXPECT_EQ (quitRequests, c.quitRequests);
+    EXPECT_EQ (application.quits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Pages, OverwriteQuestion, testing::ValuesIn (overwriteCases),
+                          [] (const auto& info) { return std::string (info.param.answer); });
 
 namespace
 {

@@ -123,24 +123,26 @@ installByKeyboard() {
 }
 
 # On the licence page of a started wizard: Escape asks as Cancel does; No
-# keeps the page and the program, Yes ends it.
+# keeps the page and the program, Yes ends it. What No keeps shows only in
+# what comes next: the licence page, still there, moves on to the options
+# page.
 expectEscapeQuestion() {
     pressKey Escape
     answerQuestion no
-    expectState licence
-    expectRunning "Escape, No"
+    pressKey Return
+    expectState options
     pressKey Escape
     answerQuestion yes
     expectEnd "Escape, Yes"
 }
 
 # On the licence page of a started wizard: Cancel asks; No keeps the page and
-# the program, Yes ends it.
+# the program, Yes ends it. As with Escape, the page that No kept moves on.
 expectCancelQuestion() {
     press cancel
     answerQuestion no
-    expectState licence
-    expectRunning "Cancel, No"
+    press next
+    expectState options
     press cancel
     answerQuestion yes
     expectEnd "Cancel, Yes"
@@ -170,13 +172,21 @@ expectFailedInstallation() {
 expectNewerVersionRefused() {
     local dataLocation=$1 device=$2
     shift 2
+    local before
     mkdir -p "$dataLocation"
     echo 9.0.0 > "$dataLocation/installed_version.val"
+    before=$(listFiles "$dataLocation" "$(dirname "$device")")
     start "$@"
     answerQuestion no "Overwrite Newer Version?"
+    # Once the process has ended nothing more can be written: every file in
+    # the product's folders is then as it was before the start.
     expectEnd "Overwrite Newer Version, No"
-    [[ ! -e "$device" ]] || fail "the device was written after No"
-    [[ $(cat "$dataLocation/installed_version.val") == 9.0.0 ]] || fail "the recorded version changed after No"
+    [[ $(listFiles "$dataLocation" "$(dirname "$device")") == "$before" ]] || fail "files were written or changed after No"
+}
+
+# Every file and folder below the given folders, with its size and time of change.
+listFiles() {
+    find "$@" -printf '%p %s %T@\n' 2>/dev/null | sort
 }
 
 # The window's client area is 600 x 480 and the window manager is told it
@@ -202,10 +212,6 @@ expectEnd() {
     wait "$pid" || status=$?
     ((status == expected)) || fail "$what: the process ended with status $status, not $expected"
     pid=
-}
-
-expectRunning() {
-    kill -0 "$pid" 2>/dev/null || fail "$1: the process ended"
 }
 
 stopInstaller() {

@@ -70,7 +70,11 @@ sandbox "$work/chooser"
 start "$installer"
 press next
 expectState options-invalid options-invalid
+# Install, disabled, shows nothing when pressed. The question that Cancel,
+# pressed after it, asks shows that the press before it was handled.
 press next
+press cancel
+answerQuestion no
 expectState options-invalid
 [[ -e "$vst3Folder/Quibor.vst3" ]] && fail "Install ran with a missing Max folder"
 chosen="$work/chooser/Live Sets/Jörg's Max Effects"
