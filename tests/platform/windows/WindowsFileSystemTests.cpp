@@ -1,5 +1,8 @@
 #include "platform/FileSystem.h"
 #include "support/FolderSandbox.h"
+#include "support/Link.h"
+#include "support/Wine.h"
+#include "support/windows/Junction.h"
 
 #include <windows.h>
 
@@ -94,3 +97,69 @@ TEST_F (WindowsFileSystem, LetterCaseOfAPathDoesNotMatter)
     EXPECT_TRUE (FileSystem::exists (otherCase));
     EXPECT_TRUE (FileSystem::isFile (otherCase));
 }
+
+//==============================================================================
+namespace
+{
+    // The links a user may plant, each made as Windows programs make them,
+    // and whether Wine 8 makes it: its CreateSymbolicLinkW answers success
+    // and makes nothing, and it does not support setting a reparse point.
+    // Should Wine learn one, its case below fails under Wine until the
+    // expected skips of the link cases are brought up to date.
+    struct WindowsLinkCase
+    {
+        const char* name;
+        bool toAFolder;
+        bool (*make) (const juce::File& target, const juce::File& link);
+        bool wineMakesIt;
+    };
+
+    std::ostream& operator<< (std::ostream& stream, const WindowsLinkCase& linkCase)
+    {
+        return stream << linkCase.name;
+    }
+
+    const WindowsLinkCase windowsLinkCases[] = {
+        { "symbolicLinkToAFile", false, makeLink, false },
+        { "symbolicLinkToAFolder", true, makeLink, false },
+        { "junction", true, makeJunction, false },
+    };
+
+    class WindowsLinks : public FolderSandbox, public testing::WithParamInterface<WindowsLinkCase>
+    {};
+}
+
+TEST_P (WindowsLinks, AreToldApartFromWhatTheyPointTo)
+{
+    const auto& param = GetParam();
+    const auto target = scratch.getChildFile ("target");
+    const auto link = scratch.getChildFile ("link");
+
+    if (param.toAFolder)
+    {
+        ASSERT_TRUE (target.createDirectory().wasOk());
+    }
+    else
+    {
+        writeFile (target, "somebody else's file");
+    }
+
+    const auto made = param.make (target, link);
+
+    if (runsUnderWine())
+    {
+        EXPECT_EQ (made, param.wineMakesIt) << "what Wine makes has changed";
+    }
+
+    if (! made)
+        GTEST_SKIP() << "this system does not make it";
+
+    EXPECT_TRUE (FileSystem::isLink (link));
+    EXPECT_FALSE (FileSystem::isRegularFile (link));
+    EXPECT_EQ (FileSystem::isFolder (link), param.toAFolder);
+    EXPECT_FALSE (FileSystem::isLink (target));
+    EXPECT_EQ (FileSystem::isRegularFile (target), ! param.toAFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P (Kinds, WindowsLinks, testing::ValuesIn (windowsLinkCases),
+                          [] (const auto& info) { return std::string (info.param.name); });

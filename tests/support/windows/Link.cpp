@@ -4,23 +4,32 @@
 
 bool makeLink (const juce::File& target, const juce::File& link)
 {
-    // Without the second flag only an elevated process may make links.
-    const DWORD flags = (target.isDirectory() ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | 0x2;
+    const auto linkPath = link.getFullPathName();
+    const auto targetPath = target.getFullPathName();
+    const DWORD kind = target.isDirectory() ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
 
-    if (! ::CreateSymbolicLinkW (link.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(), flags))
+    // With this flag a process without the right to make links may make them
+    // where developer mode is on; a Windows older than 10 1703 refuses the flag.
+    if (! ::CreateSymbolicLinkW (linkPath.toWideCharPointer(), targetPath.toWideCharPointer(),
+                                 kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
+        && ! (::GetLastError() == ERROR_INVALID_PARAMETER
+              && ::CreateSymbolicLinkW (linkPath.toWideCharPointer(), targetPath.toWideCharPointer(), kind)))
         return false;
 
-    // Wine may make a link of its host system instead, which no Windows
-    // program can tell from what it points to: no case to test there.
-    const auto attributes = ::GetFileAttributesW (link.getFullPathName().toWideCharPointer());
+    // Wine 8 answers success and makes nothing: only a reparse point where
+    // the link should be counts.
+    const auto attributes = ::GetFileAttributesW (linkPath.toWideCharPointer());
 
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         return true;
 
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        ::RemoveDirectoryW (link.getFullPathName().toWideCharPointer());
+        ::RemoveDirectoryW (linkPath.toWideCharPointer());
     else
-        ::DeleteFileW (link.getFullPathName().toWideCharPointer());
+        ::DeleteFileW (linkPath.toWideCharPointer());
 
     return false;
 }
