@@ -202,6 +202,24 @@ TEST_F (ProductDatabase, AFailedOpenMakesInitializeFailThroughTheTransaction)
     EXPECT_EQ (lines[0], db.lastError.toStdString() + " (Database.beginTransaction)");
 }
 
+TEST_F (ProductDatabase, AnOpenFileThatCannotBeReadIsNotGivenTheSchema)
+{
+    writeFile (dbFile, juce::String::repeatedString ("Z", 4096));
+    const auto before = readBytes (dbFile);
+
+    DatabaseQuibor db (dbFile.getFullPathName());
+    ASSERT_TRUE (db.isOpen());
+    ASSERT_TRUE (logFile.deleteFile());
+
+    // The failed lookup says nothing about the table: no transaction is tried.
+    EXPECT_FALSE (db.initialize());
+    EXPECT_EQ (logLines(),
+               (std::vector<std::string> {
+                   "file is not a database (DatabaseQuibor.initialize)",
+                   "SELECT COUNT(name) FROM sqlite_master WHERE type='table' AND name='Settings'; (DatabaseQuibor.initialize)" }));
+    EXPECT_EQ (readBytes (dbFile), before);
+}
+
 TEST_F (ProductDatabase, TheVersionTwoStepOnANewDatabase)
 {
     DatabaseQuibor db (dbFile.getFullPathName());

@@ -226,6 +226,24 @@ TEST_F (DatabaseWrapper, ACorruptFileFailsTheCheck)
     EXPECT_NE (lines[1].find (" (Database.checkIntegrity)"), std::string::npos);
 }
 
+TEST_F (DatabaseWrapper, AnIndexThatDisagreesWithItsTableFailsTheCheckAfterTheMarker)
+{
+    {
+        Database create (dbFile.getFullPathName());
+    }
+
+    // The health-check row still reads back; only SQLite's own check finds the fault.
+    ASSERT_EQ (sqlitecheck::exec (dbFile, "create table T (a int, b int); insert into T values (1, 2); create index I on T (a);"
+                                          "pragma writable_schema = on;"
+                                          "update sqlite_master set sql = 'CREATE INDEX I ON T (b)' where name = 'I';"),
+               "");
+
+    Database db (dbFile.getFullPathName());
+    EXPECT_FALSE (db.checkIntegrity());
+    EXPECT_EQ (logLines(),
+               (std::vector<std::string> { " (Database.checkIntegrity)", "pragma integrity_check; (Database.checkIntegrity)" }));
+}
+
 TEST_F (DatabaseWrapper, AFailureCreatingTheHealthCheckTableLogsAndLeavesNothing)
 {
     // An index of that name: no table of that name, but the create fails.

@@ -148,6 +148,20 @@ TEST_F (LogFile, TheFileIsFixedByTheFirstCall)
     EXPECT_NE (readBytes (logFile).find ("|second (Source.method)"), std::string::npos);
 }
 
+TEST_F (LogFile, TheBuildTagIsFixedByTheFirstLine)
+{
+    versionText = "1.3.29.7";
+    writeLog ("first", "Source.method");
+    versionText = "2.0.0.1";
+    writeLog ("second", "Source.method");
+    versionText = {};
+
+    const auto content = readBytes (logFile);
+    const std::regex bothTagged (timeStamp + R"(\|1\.3\.0007\|\+\+\|first \(Source\.method\)\r\n)" + timeStamp
+                                 + R"(\|1\.3\.0007\|\+\+\|second \(Source\.method\)\r\n)");
+    EXPECT_TRUE (std::regex_match (content, bothTagged)) << content;
+}
+
 namespace
 {
     struct BuildTagCase
