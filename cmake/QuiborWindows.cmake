@@ -36,13 +36,15 @@ add_custom_command(
 
 # A library of its own keeps the JUCE definitions (quoted, with spaces) away
 # from windres, whose preprocessor call does not survive them.
-set(QUIBOR_RC "${CMAKE_BINARY_DIR}/generated/Installer.rc")
+# The resource script and the manifest both carry the project's version.
+set(QUIBOR_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+set(QUIBOR_RC "${QUIBOR_GENERATED_DIR}/Installer.rc")
+set(QUIBOR_MANIFEST "${QUIBOR_GENERATED_DIR}/Installer.manifest")
 configure_file("${CMAKE_SOURCE_DIR}/app/windows/Installer.rc.in" "${QUIBOR_RC}" @ONLY)
+configure_file("${CMAKE_SOURCE_DIR}/app/windows/Installer.manifest.in" "${QUIBOR_MANIFEST}" @ONLY)
 add_library(quibor_windows_resources OBJECT "${QUIBOR_RC}")
-target_include_directories(quibor_windows_resources PRIVATE
-    "${QUIBOR_RESOURCE_DIR}" "${CMAKE_SOURCE_DIR}/app/windows")
-set_source_files_properties("${QUIBOR_RC}" PROPERTIES
-    OBJECT_DEPENDS "${QUIBOR_APP_ICON};${CMAKE_SOURCE_DIR}/app/windows/Installer.manifest")
+target_include_directories(quibor_windows_resources PRIVATE "${QUIBOR_RESOURCE_DIR}" "${QUIBOR_GENERATED_DIR}")
+set_source_files_properties("${QUIBOR_RC}" PROPERTIES OBJECT_DEPENDS "${QUIBOR_APP_ICON};${QUIBOR_MANIFEST}")
 
 # The installer carries its manifest, version block and icons.
 function(quibor_add_windows_resources target)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks what the Windows executable carries, without running it: the
-# manifest (rights, controls, supported Windows versions, DPI awareness), the
-# version block, both icon groups, and that it imports only DLLs that Windows
-# itself provides.
+# manifest (its version, rights, controls, supported Windows versions, DPI
+# awareness), the version block, both icon groups, and that it imports only
+# DLLs that Windows itself provides.
 set -euo pipefail
 
 exe=$1
@@ -34,10 +34,16 @@ grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manife
 # Windows silently ignores a manifest it cannot parse, and an id or setting in
 # the wrong element or namespace, so a grep for the text alone proves little.
 printf '%s' "$manifest" >"$work/manifest.xml"
-python3 - "$work/manifest.xml" <<'PYTHON' || fail "manifest compatibility or DPI settings"
+python3 - "$work/manifest.xml" "$version" <<'PYTHON' || fail "manifest identity, compatibility or DPI settings"
 import sys
 import xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
+# Windows wants four numbers in the manifest's own identity.
+numbers = sys.argv[2].split(".")
+expected = ".".join(numbers + ["0"] * (4 - len(numbers)))
+identity = root.find("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity")
+assert identity is not None, "no assemblyIdentity"
+assert identity.get("version") == expected, f"assemblyIdentity version {identity.get('version')}, the project's is {expected}"
 asm3 = "{urn:schemas-microsoft-com:asm.v3}"
 compat = "{urn:schemas-microsoft-com:compatibility.v1}"
 ids = {e.get("Id", "").lower() for e in root.iterfind(f"{compat}compatibility/{compat}application/{compat}supportedOS")}
