@@ -4,7 +4,8 @@
 # keeps process-wide state, and some tests stop the message loop for good).
 # GoogleTest's gtest_add_tests reads the test names from the sources rather
 # than asking the executable, so that building never starts Wine; CMake runs
-# the tests through the toolchain's emulator, Wine.
+# the tests through the toolchain's emulator, Wine, by way of
+# QuiborWineTest.sh, which reports a skipped case as a skip rather than a pass.
 
 set(QUIBOR_WINE_DIR "${CMAKE_BINARY_DIR}/wine" CACHE PATH
     "Folder with the tests' Wine prefix and their scratch home")
@@ -30,6 +31,8 @@ set_tests_properties(wine.stop PROPERTIES
 # TEST and TEST_F, one for all instances of each TEST_P, with the Wine
 # environment and the given variables.
 function(quibor_add_wine_tests target)
+    set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR "bash;${CMAKE_SOURCE_DIR}/cmake/QuiborWineTest.sh;${CMAKE_CROSSCOMPILING_EMULATOR}")
     gtest_add_tests(TARGET ${target} TEST_LIST names)
 
     # The tests share the prefix's known folders, which the sandbox clears,
@@ -37,6 +40,7 @@ function(quibor_add_wine_tests target)
     # time, then.
     if(names)
         set_tests_properties(${names} PROPERTIES
-            FIXTURES_REQUIRED wine RESOURCE_LOCK wine ENVIRONMENT "${QUIBOR_WINE_ENVIRONMENT};${ARGN}" TIMEOUT 120)
+            FIXTURES_REQUIRED wine RESOURCE_LOCK wine ENVIRONMENT "${QUIBOR_WINE_ENVIRONMENT};${ARGN}" TIMEOUT 120
+            SKIP_RETURN_CODE 77)
     endif()
 endfunction()
