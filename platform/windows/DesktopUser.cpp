@@ -110,18 +110,19 @@ DesktopUser::Accounts DesktopUser::find (HWND shellWindow, WindowsHandle& shellT
     return { shellToken.get() != nullptr ? userOf (shellToken.get()) : juce::String(), processUser() };
 }
 
+WindowsHandle DesktopUser::tokenOfAnotherAccount (HWND shellWindow)
+{
+    WindowsHandle shellToken;
+
+    if (! isAnotherAccount (find (shellWindow, shellToken)))
+        shellToken.reset();
+
+    return shellToken;
+}
+
 HANDLE DesktopUser::tokenOfAnotherAccount()
 {
-    static const auto token = []
-    {
-        WindowsHandle shellToken;
-
-        if (! isAnotherAccount (find (::GetShellWindow(), shellToken)))
-            shellToken.reset();
-
-        return shellToken;
-    }();
-
+    static const auto token = tokenOfAnotherAccount (::GetShellWindow());
     return token.get();
 }
 

@@ -40,9 +40,13 @@ public:
     */
     static Accounts find (HWND shellWindow, WindowsHandle& shellToken);
 
-    /** The shell's token when the desktop's user is another account than the
-        process's, otherwise null. Found once: neither changes while the
-        installer runs.
+    /** The token of the shell's user when that is another account than the
+        process's, otherwise none.
+    */
+    static WindowsHandle tokenOfAnotherAccount (HWND shellWindow);
+
+    /** tokenOfAnotherAccount for GetShellWindow's window, found once: neither
+        account changes while the installer runs.
     */
     static HANDLE tokenOfAnotherAccount();
 

@@ -176,6 +176,8 @@ TEST_F (DesktopUserSearch, FindsTheUserOfTheShellsProcess)
     EXPECT_TRUE (accounts.shellUser.startsWith ("S-1-")) << accounts.shellUser;
     EXPECT_EQ (accounts.shellUser, accounts.processUser);
     EXPECT_FALSE (isDebugPrivilegeEnabled()) << "the search leaves the debug privilege enabled";
+
+    EXPECT_EQ (DesktopUser::tokenOfAnotherAccount (standInShell).get(), nullptr);
 }
 
 TEST_F (DesktopUserSearch, WithoutAShellWindowKeepsTheProcesssFolders)
