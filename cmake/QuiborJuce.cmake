@@ -10,6 +10,25 @@ else()
     find_package(JUCE CONFIG REQUIRED)
 endif()
 
+# These sources reach into JUCE's internals (its X11 connection and symbol
+# table, its event loop's descriptors, its message loop's single step, the
+# way its Windows peer finds the vertical blank), which change without notice
+# between releases. They are written against 7.0.5; another 7.0 release is
+# accepted, anything else must be checked against them first.
+set(QUIBOR_JUCE_INTERNALS_USERS
+    platform/linux/WaitingInput.cpp
+    platform/linux/QueuedEventPump.cpp
+    platform/linux/NativeWindow.cpp
+    platform/windows/WaitingInput.cpp
+    platform/windows/NativeWindow.cpp
+    tests/support/linux/XlibQueue.cpp)
+if(NOT JUCE_VERSION MATCHES "^7\\.0\\.")
+    list(JOIN QUIBOR_JUCE_INTERNALS_USERS "\n    " users)
+    message(FATAL_ERROR
+        "JUCE ${JUCE_VERSION} was found (${JUCE_DIR}); this code is written against JUCE 7.0.x. "
+        "These files depend on JUCE's internals and must be checked against the new version first:\n    ${users}")
+endif()
+
 add_library(quibor_juce STATIC)
 
 target_link_libraries(quibor_juce
