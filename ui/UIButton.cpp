@@ -2,8 +2,8 @@
 
 #include "Theme.h"
 
-UIButton::UIButton (const juce::String& componentName, Theme& themeToUse, const juce::String& fontKeyToUse)
-    : juce::Button (componentName), theme (&themeToUse), fontKey (fontKeyToUse)
+UIButton::UIButton (const juce::String& name, Theme& themeToUse, const juce::String& fontKeyToUse)
+    : juce::Button (name), theme (&themeToUse), fontKey (fontKeyToUse)
 {
     setClickingTogglesState (false);
 }

@@ -2,9 +2,9 @@
 
 #include "Theme.h"
 
-UITab::UITab (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& titleToShow,
+UITab::UITab (const juce::String& name, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& titleToShow,
               const juce::String& descriptionToKeep)
-    : juce::Component (componentName), theme (&themeToUse), settings (&settingsToUse), title (titleToShow), description (descriptionToKeep),
+    : juce::Component (name), theme (&themeToUse), settings (&settingsToUse), title (titleToShow), description (descriptionToKeep),
       titleColour (themeToUse.getColour ("THEME_FONTCOLOR_TABTITLE"))
 {
     // Painted, so a screen reader learns them only from here.

@@ -3,9 +3,9 @@
 #include "Theme.h"
 #include "resources/BinaryData.h"
 
-UITabEULA::UITabEULA (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& title,
-                      const juce::String& description)
-    : UITab (componentName, themeToUse, settingsToUse, title, description),
+UITabEULA::UITabEULA (const juce::String& name, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& pageTitle,
+                      const juce::String& pageDescription)
+    : UITab (name, themeToUse, settingsToUse, pageTitle, pageDescription),
       licenseText (std::make_unique<juce::TextEditor> ("uiLicenseText"))
 {
     addAndMakeVisible (*licenseText);
@@ -13,7 +13,7 @@ UITabEULA::UITabEULA (const juce::String& componentName, Theme& themeToUse, Inst
     licenseText->setMultiLine (true);
     licenseText->setScrollbarsShown (true);
     licenseText->setWantsKeyboardFocus (false);
-    showReadOnly (*licenseText, title);
+    showReadOnly (*licenseText, pageTitle);
     licenseText->setFont (theme->getFont ("THEME_FONT_DEFAULT_CAPTION").withHeight (14.0f));
 
     juce::MemoryInputStream licence (BinaryData::license_txt, static_cast<size_t> (BinaryData::license_txtSize), false);

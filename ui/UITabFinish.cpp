@@ -3,9 +3,9 @@
 #include "Theme.h"
 #include "install/InstallSettings.h"
 
-UITabFinish::UITabFinish (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& title,
-                          const juce::String& description)
-    : UITab (componentName, themeToUse, settingsToUse, title, description), messageLabel (std::make_unique<juce::Label> ("uiMessage")),
+UITabFinish::UITabFinish (const juce::String& name, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& pageTitle,
+                          const juce::String& pageDescription)
+    : UITab (name, themeToUse, settingsToUse, pageTitle, pageDescription), messageLabel (std::make_unique<juce::Label> ("uiMessage")),
       errorText (std::make_unique<juce::TextEditor> ("uiInstallMessage")), successColour (theme->getColour ("THEME_FONTCOLOR_WRITEACCESS")),
       failureColour (theme->getColour ("THEME_FONTCOLOR_NOWRITEACCESS"))
 {

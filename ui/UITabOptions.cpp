@@ -19,9 +19,9 @@ namespace
     }
 }
 
-UITabOptions::UITabOptions (const juce::String& componentName, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& title,
+UITabOptions::UITabOptions (const juce::String& name, Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& pageTitle,
                             const juce::String& pageDescription)
-    : UITab (componentName, themeToUse, settingsToUse, title, pageDescription),
+    : UITab (name, themeToUse, settingsToUse, pageTitle, pageDescription),
       maxPathChooser (std::make_unique<UIButton> ("uiMaxPathChooser", themeToUse, "THEME_FONT_DEFAULT")),
       pluginPathEditor (std::make_unique<juce::TextEditor> ("uiPluginPath")),
       maxPathEditor (std::make_unique<juce::TextEditor> ("uiMaxPath")), dataPathEditor (std::make_unique<juce::TextEditor> ("uiDataPath")),
@@ -274,7 +274,7 @@ void UITabOptions::overwriteAnswered (bool overwrite)
         onQuitRequested();
 }
 
-void UITabOptions::chooseFolder (const juce::String& currentPath, juce::TextEditor& target, const juce::String& title,
+void UITabOptions::chooseFolder (const juce::String& currentPath, juce::TextEditor& target, const juce::String& chooserTitle,
                                  const juce::File& fallbackFolder, std::function<void()> followUp)
 {
     getLookAndFeel().setUsingNativeAlertWindows (true);
@@ -286,10 +286,10 @@ void UITabOptions::chooseFolder (const juce::String& currentPath, juce::TextEdit
                                                                                    : documentsFolder();
     startFolder.setAsCurrentWorkingDirectory();
 
-    folderChooser = std::make_unique<juce::FileChooser> (title, juce::File::getCurrentWorkingDirectory(), "*", true);
+    folderChooser = std::make_unique<juce::FileChooser> (chooserTitle, juce::File::getCurrentWorkingDirectory(), "*", true);
 
-    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
-    folderChooser->launchAsync (flags,
+    const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+    folderChooser->launchAsync (chooserFlags,
                                 [&target, followUp = std::move (followUp)] (const juce::FileChooser& chooser)
                                 {
                                     const auto result = chooser.getURLResult();

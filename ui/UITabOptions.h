@@ -26,7 +26,7 @@ public:
     /** Opens the native folder chooser; a chosen existing folder replaces the
         editor's text, and the follow-up runs however the chooser closed.
     */
-    void chooseFolder (const juce::String& currentPath, juce::TextEditor& target, const juce::String& title,
+    void chooseFolder (const juce::String& currentPath, juce::TextEditor& target, const juce::String& chooserTitle,
                        const juce::File& fallbackFolder, std::function<void()> followUp);
 
     /** Called when the user would rather keep the newer version that is

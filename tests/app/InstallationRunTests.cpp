@@ -267,4 +267,4 @@ TEST_P (EarlyLogLine, ARecordReadBeforeTheUserDataTreeIsLoggedIntoIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (Log, EarlyLogLine, testing::ValuesIn (earlyLineCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

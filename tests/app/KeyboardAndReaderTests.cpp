@@ -13,17 +13,23 @@ namespace
 {
     juce::String roleName (juce::AccessibilityRole role)
     {
-        switch (role)
-        {
-            case juce::AccessibilityRole::button: return "button";
-            case juce::AccessibilityRole::hyperlink: return "hyperlink";
-            case juce::AccessibilityRole::editableText: return "editable text";
-            case juce::AccessibilityRole::staticText: return "static text";
-            case juce::AccessibilityRole::label: return "label";
-            case juce::AccessibilityRole::comboBox: return "combo box";
-            case juce::AccessibilityRole::group: return "group";
-            default: return "other";
-        }
+        // The roles the wizard's controls have; any other reads as "other".
+        using Role = juce::AccessibilityRole;
+        static constexpr std::pair<Role, const char*> names[] {
+            { Role::button, "button" },
+            { Role::hyperlink, "hyperlink" },
+            { Role::editableText, "editable text" },
+            { Role::staticText, "static text" },
+            { Role::label, "label" },
+            { Role::comboBox, "combo box" },
+            { Role::group, "group" },
+        };
+
+        for (const auto& [known, name] : names)
+            if (known == role)
+                return name;
+
+        return "other";
     }
 
     /** What a screen reader learns of a control: role, title, and whether

@@ -59,4 +59,5 @@ TEST_P (LinkWalk, StopsAtTheDataRoot)
     EXPECT_EQ (LinkGuard::firstLinkOn (at (c.asked)), at (c.found));
 }
 
-INSTANTIATE_TEST_SUITE_P (Links, LinkWalk, testing::ValuesIn (linkCases), [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Links, LinkWalk, testing::ValuesIn (linkCases),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

@@ -340,7 +340,7 @@ TEST_P (DamagedDatabase, TheRunSucceedsAndTheDatabaseIsKeptOrCompleted)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, DamagedDatabase, testing::ValuesIn (databaseCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 namespace
@@ -435,7 +435,7 @@ TEST_P (LockedDatabase, AShortLockIsWaitedForAndALongOneLogged)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, LockedDatabase, testing::ValuesIn (lockCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 namespace
@@ -461,7 +461,7 @@ TEST_P (BackupLimit, ACountOfNoneOrFewerRotatesAtTheDefault)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, BackupLimit, testing::Values ("0", "-1", "garbage", "-"),
-                          [] (const auto& info) { return std::to_string (info.index); });
+                          [] (const auto& testCase) { return std::to_string (testCase.index); });
 
 //==============================================================================
 namespace
@@ -522,7 +522,7 @@ TEST_P (NumberFileInTheWay, TheRotationGoesOnWithoutOverwritingTheFirstBackup)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, NumberFileInTheWay, testing::ValuesIn (numberFileCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 namespace
@@ -603,7 +603,7 @@ TEST_P (LinkInTheDataTree, NothingIsWrittenThroughIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, LinkInTheDataTree, testing::ValuesIn (linkCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST_F (FaultRun, ABackupThatDoesNotFitIsNotKeptAndTheReasonLogged)

@@ -41,8 +41,10 @@ TEST_P (KilledWhileWritingBeside, TheNextRunRemovesWhatWasLeftAndCountsOn)
     expectBackupsSound();
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Faults, KilledWhileWritingBeside,
-    testing::ValuesIn (std::vector<KillCase> { { "during the backup", "data/backup/.Quibor_backup.tmp", "2" },
-                                               { "during the number file", "data/last_backup_no.val.quibor-new-*", "2" } }),
-    [] (const auto& info) { return juce::String (info.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyz").toStdString(); });
+INSTANTIATE_TEST_SUITE_P (Faults, KilledWhileWritingBeside,
+                          testing::ValuesIn (std::vector<KillCase> {
+                              { "during the backup", "data/backup/.Quibor_backup.tmp", "2" },
+                              { "during the number file", "data/last_backup_no.val.quibor-new-*", "2" } }),
+                          [] (const auto& testCase) {
+                              return juce::String (testCase.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyz").toStdString();
+                          });

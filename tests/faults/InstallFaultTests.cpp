@@ -98,7 +98,7 @@ TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, OddFolderName, testing::ValuesIn (pathCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 namespace
 {
@@ -232,7 +232,7 @@ TEST_P (FileInTheWay, StopsTheRunWithItsTextAndKeepsTheUsersFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, FileInTheWay, testing::ValuesIn (inTheWayCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (FaultRun, TwelveInstallationsRotateTheBackupsAndKeepOneRowPerKey)
 {
@@ -303,7 +303,7 @@ TEST_P (UnusableLog, TheRunGoesOnUnharmed)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, UnusableLog, testing::ValuesIn (logCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (FaultRun, AnUpdateStoppedByAFullDiskKeepsTheEarlierPlugInWhole)
 {
@@ -412,7 +412,7 @@ TEST_P (LinkInPlace, IsRefusedInTheDataTreeAndReplacedWhereAFileGoes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, LinkInPlace, testing::ValuesIn (linkCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 namespace
 {
@@ -468,4 +468,4 @@ TEST_P (RecordedMaxFolder, IsProposedOnlyAsAFullPath)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, RecordedMaxFolder, testing::ValuesIn (recordCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

@@ -79,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P (Faults, InterruptedInstallation,
                               { "before a file is put in place", true, 0 },
                               { "before a file is put in place", true, 1 },
                               { "before a file is put in place", true, 2 } }),
-                          [] (const auto& info)
+                          [] (const auto& testCase)
                           {
-                              return juce::String (info.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyz").toStdString()
-                                     + std::to_string (info.param.passes + 1)
-                                     + (info.param.installedBefore ? "OverAnInstallation" : "OnACleanProfile");
+                              return juce::String (testCase.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyz").toStdString()
+                                     + std::to_string (testCase.param.passes + 1)
+                                     + (testCase.param.installedBefore ? "OverAnInstallation" : "OnACleanProfile");
                           });
 
 namespace
@@ -123,16 +123,19 @@ TEST_P (QuitRequestDuringTheRun, IsRefusedWhileTheFilesAreWritten)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Faults, QuitRequestDuringTheRun,
-    testing::ValuesIn (std::vector<QuitRequest> { { "after the device", false },
-                                                  { "after the plug-in", false },
-                                                  { "after Max's cache", false },
-                                                  // Past the file stage a quit is honoured: the hook does reach the application.
-                                                  { "inside the transaction", true } }),
-    [] (const auto& info) {
-        return juce::String (info.param.failpoint).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P (Faults, QuitRequestDuringTheRun,
+                          testing::ValuesIn (std::vector<QuitRequest> {
+                              { "after the device", false },
+                              { "after the plug-in", false },
+                              { "after Max's cache", false },
+                              // Past the file stage a quit is honoured: the hook does reach the application.
+                              { "inside the transaction", true } }),
+                          [] (const auto& testCase)
+                          {
+                              return juce::String (testCase.param.failpoint)
+                                  .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
+                                  .toStdString();
+                          });
 
 TEST_F (FaultRun, TwoInstallersWritingTheFilesAtOnceLeaveEachFileWhole)
 {
@@ -317,4 +320,4 @@ INSTANTIATE_TEST_SUITE_P (Faults, FullDisk,
                                                                          { "RoomForPartOfABackup", true, 12000, true },
                                                                          { "RoomForOneBackupOnly", true, 40000, true },
                                                                          { "RoomForTwoBackups", true, 90000, true } }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

@@ -96,4 +96,4 @@ TEST_P (TwoInstallersAtOnce, TakeTurnsAndBothSucceed)
 
 INSTANTIATE_TEST_SUITE_P (Faults, TwoInstallersAtOnce,
                           testing::ValuesIn (std::vector<Rivalry> { { "IntoTheSameFolders", false }, { "IntoFoldersOfTheirOwn", true } }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

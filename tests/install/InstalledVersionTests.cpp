@@ -100,7 +100,7 @@ TEST_P (ReadableRecord, GivesItsVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ReadableRecord, testing::ValuesIn (readableRecords),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_P (DamagedRecord, CountsAsNoVersionAndIsLogged)
 {
@@ -112,7 +112,7 @@ TEST_P (DamagedRecord, CountsAsNoVersionAndIsLogged)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, DamagedRecord, testing::ValuesIn (damagedRecords),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (InstalledVersionRecord, NoRecordIsNoVersionAndNothingToLog)
 {

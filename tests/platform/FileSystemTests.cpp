@@ -78,7 +78,7 @@ TEST_P (FileSystemAttributes, AttributesAndDeletionFollowWindowsMeaning)
 }
 
 INSTANTIATE_TEST_SUITE_P (Entries, FileSystemAttributes, testing::ValuesIn (attributeCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 using FileSystemOperations = FolderSandbox;
 
@@ -188,7 +188,7 @@ TEST_P (FileSystemMove, PutsTheNewFileInPlaceOrLeavesBothAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P (Entries, FileSystemMove, testing::ValuesIn (moveCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (FileSystemOperations, MovingAMissingFileFailsAndLeavesTheTarget)
 {

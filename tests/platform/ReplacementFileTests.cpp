@@ -73,4 +73,4 @@ TEST_P (ReplacementFileContent, OnlyWholeContentReplacesTheTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P (Streams, ReplacementFileContent, testing::ValuesIn (streamCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

@@ -1,6 +1,6 @@
 #include "ModalAnswer.h"
 
-ModalAnswer::ModalAnswer (juce::String buttonText) : buttonText (std::move (buttonText))
+ModalAnswer::ModalAnswer (juce::String textOfButton) : buttonText (std::move (textOfButton))
 {
     startTimer (20);
 }

@@ -154,7 +154,7 @@ TEST_P (OptionsPageChecks, ShowWhatFailsInTheFailureColourAndGateThePage)
 }
 
 INSTANTIATE_TEST_SUITE_P (Pages, OptionsPageChecks, testing::ValuesIn (optionsCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // Where the Ableton library is missing, the chooser would otherwise open in
 // whatever the working folder is, and a hasty Open would install there.
@@ -248,7 +248,7 @@ TEST_P (OverwriteQuestion, NoAsksTheOwnerToQuitAndNeverQuitsByItself)
 }
 
 INSTANTIATE_TEST_SUITE_P (Pages, OverwriteQuestion, testing::ValuesIn (overwriteCases),
-                          [] (const auto& info) { return std::string (info.param.answer); });
+                          [] (const auto& testCase) { return std::string (testCase.param.answer); });
 
 namespace
 {
@@ -308,4 +308,4 @@ TEST_P (FinishPageOutcome, IsShownFromTheRecordEachTime)
 }
 
 INSTANTIATE_TEST_SUITE_P (Pages, FinishPageOutcome, testing::ValuesIn (outcomeCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

@@ -59,4 +59,4 @@ TEST_P (PlugInHeldOpen, IsReplacedWholeOrLeftWholeWithTheReason)
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, PlugInHeldOpen, testing::ValuesIn (heldOpenCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

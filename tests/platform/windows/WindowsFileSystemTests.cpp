@@ -71,7 +71,7 @@ TEST_P (WindowsFileAttributes, FollowTheMarksWindowsSet)
 }
 
 INSTANTIATE_TEST_SUITE_P (Marks, WindowsFileAttributes, testing::ValuesIn (nativeAttributeCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 using WindowsFileSystem = FolderSandbox;
 
@@ -162,4 +162,4 @@ TEST_P (WindowsLinks, AreToldApartFromWhatTheyPointTo)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kinds, WindowsLinks, testing::ValuesIn (windowsLinkCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

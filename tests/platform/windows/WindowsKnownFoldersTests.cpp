@@ -57,7 +57,7 @@ TEST_P (WindowsKnownFolders, AreTheShellsFolders)
 }
 
 INSTANTIATE_TEST_SUITE_P (Folders, WindowsKnownFolders, testing::ValuesIn (knownFolderCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 namespace
 {
@@ -97,7 +97,7 @@ TEST_P (DesktopUserChoice, TakesTheShellsFoldersOnlyForAnotherKnownAccount)
 }
 
 INSTANTIATE_TEST_SUITE_P (Accounts, DesktopUserChoice, testing::ValuesIn (accountsCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 namespace
 {
@@ -235,4 +235,4 @@ TEST_P (DesktopUsersFolders, AreTodaysForTheProcesssOwnUser)
 }
 
 INSTANTIATE_TEST_SUITE_P (Folders, DesktopUsersFolders, testing::ValuesIn (perUserFolderCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

@@ -43,4 +43,4 @@ TEST_P (WindowsPathComparison, IgnoresLetterCaseOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, WindowsPathComparison, testing::ValuesIn (pathCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
