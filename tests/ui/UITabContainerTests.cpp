@@ -10,8 +10,9 @@ namespace
     class TestPage : public UITab
     {
     public:
-        TestPage (Theme& theme, InstallSettings& settings, const juce::String& title, std::vector<int>* deletions = nullptr, int id = 0)
-            : UITab ("UITabTest", theme, settings, title, "A page for the tests"), deletions (deletions), id (id)
+        TestPage (Theme& themeToUse, InstallSettings& settingsToUse, const juce::String& pageTitle,
+                  std::vector<int>* deletionsToRecord = nullptr, int pageId = 0)
+            : UITab ("UITabTest", themeToUse, settingsToUse, pageTitle, "A page for the tests"), deletions (deletionsToRecord), id (pageId)
         {
             addAndMakeVisible (choice);
             choice.setBounds (20, 60, 100, 20);
@@ -194,7 +195,7 @@ namespace
 {
     struct Recorder : UITab::Listener
     {
-        Recorder (std::vector<std::string>& log, std::string name) : log (log), name (std::move (name)) {}
+        Recorder (std::vector<std::string>& logToFill, std::string listenerName) : log (logToFill), name (std::move (listenerName)) {}
 
         void tabChanged (UITab*) override
         {
