@@ -233,6 +233,10 @@ TEST_P (OverwriteQuestion, NoAsksTheOwnerToQuitAndNeverQuitsByItself)
     settings.installedVersionUser = settings.installedVersionCommon = parseVersion ("99.0.0");
     settings.overwriteConfirmed = false;
 
+    // The wizard shows its questions as the system's own dialogs, and the
+    // answer is given to them; a page alone would show JUCE's instead.
+    juce::LookAndFeel::getDefaultLookAndFeel().setUsingNativeAlertWindows (true);
+
     QuitCountingApplication application;
     ModalAnswer answer (c.answer);
     int quitRequests = 0;
