@@ -3,6 +3,7 @@
 #include "support/Sandbox.h"
 
 #include <regex>
+#include <vector>
 
 namespace
 {
@@ -81,13 +82,32 @@ TEST_F (LogFile, AMissingLogFolderIsSilentAndCreatesNothing)
 TEST_F (LogFile, AnEmptyLogFolderNeverWritesAnywhere)
 {
     Environment::logDir = juce::File();
-    const auto cwdLog = juce::File::getCurrentWorkingDirectory().getChildFile ("quibor.log");
-    const auto existedBefore = cwdLog.exists();
+
+    // A log that found no folder would land beside the program or at the
+    // root. Another program may have left a file there: what counts is that
+    // this line changes neither place, and a file this test made is removed.
+    struct Place
+    {
+        juce::File file;
+        bool existed;
+        juce::int64 size;
+    };
+
+    std::vector<Place> places;
+
+    for (const auto& file : { juce::File::getCurrentWorkingDirectory().getChildFile ("quibor.log"), juce::File ("/quibor.log") })
+        places.push_back ({ file, file.exists(), file.getSize() });
 
     writeLog ("message", "Source.method");
 
-    EXPECT_EQ (cwdLog.exists(), existedBefore);
-    EXPECT_FALSE (juce::File ("/quibor.log").exists());
+    for (const auto& place : places)
+    {
+        EXPECT_EQ (place.file.exists(), place.existed) << place.file.getFullPathName();
+        EXPECT_EQ (place.file.getSize(), place.size) << place.file.getFullPathName();
+
+        if (! place.existed)
+            place.file.deleteFile();
+    }
 }
 
 TEST_F (LogFile, LinesFromBeforeTheLogFolderIsKnownGoFirstInTheSameLayout)
