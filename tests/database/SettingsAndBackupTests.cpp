@@ -4,6 +4,7 @@
 
 #include "database/DatabaseQuibor.h"
 #include "environment/Environment.h"
+#include "support/UntouchedFiles.h"
 
 #include <algorithm>
 
@@ -501,9 +502,10 @@ TEST_F (Backups, AnEmptyBackupFolderNeverWritesAtTheRoot)
     makeDatabase ("10");
 
     DatabaseQuibor db (dbFile.getFullPathName());
+    const UntouchedFiles places { juce::File::getCurrentWorkingDirectory().getChildFile ("Quibor_1.bak"), juce::File ("/Quibor_1.bak") };
     EXPECT_FALSE (db.createBackup (juce::File()));
     EXPECT_TRUE (db.isOpen());
-    EXPECT_FALSE (juce::File ("/Quibor_1.bak").exists());
+    EXPECT_EQ (places.changed(), juce::StringArray());
     EXPECT_FALSE (numberFile().exists());
 }
 

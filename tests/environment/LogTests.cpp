@@ -1,9 +1,9 @@
 #include "environment/Environment.h"
 #include "environment/Log.h"
 #include "support/Sandbox.h"
+#include "support/UntouchedFiles.h"
 
 #include <regex>
-#include <vector>
 
 namespace
 {
@@ -82,32 +82,11 @@ TEST_F (LogFile, AMissingLogFolderIsSilentAndCreatesNothing)
 TEST_F (LogFile, AnEmptyLogFolderNeverWritesAnywhere)
 {
     Environment::logDir = juce::File();
-
-    // A log that found no folder would land beside the program or at the
-    // root. Another program may have left a file there: what counts is that
-    // this line changes neither place, and a file this test made is removed.
-    struct Place
-    {
-        juce::File file;
-        bool existed;
-        juce::int64 size;
-    };
-
-    std::vector<Place> places;
-
-    for (const auto& file : { juce::File::getCurrentWorkingDirectory().getChildFile ("quibor.log"), juce::File ("/quibor.log") })
-        places.push_back ({ file, file.exists(), file.getSize() });
+    const UntouchedFiles places { juce::File::getCurrentWorkingDirectory().getChildFile ("quibor.log"), juce::File ("/quibor.log") };
 
     writeLog ("message", "Source.method");
 
-    for (const auto& place : places)
-    {
-        EXPECT_EQ (place.file.exists(), place.existed) << place.file.getFullPathName();
-        EXPECT_EQ (place.file.getSize(), place.size) << place.file.getFullPathName();
-
-        if (! place.existed)
-            place.file.deleteFile();
-    }
+    EXPECT_EQ (places.changed(), juce::StringArray());
 }
 
 TEST_F (LogFile, LinesFromBeforeTheLogFolderIsKnownGoFirstInTheSameLayout)
