@@ -44,12 +44,17 @@ namespace
             throw string_exception (withReason (failure, folder, result.getErrorMessage()));
     }
 
-    // The earlier copy is replaced only once the new one is complete; a copy
-    // that could not be removed is reported before anything is written.
-    void refuseUnremovable (const juce::File& file)
+    const juce::String folderOfTheSameName ("A folder of the same name is in the way; it was left as it is.");
+
+    // A user who is told what holds the file knows what to close.
+    juce::String cannotDelete (const juce::File& file)
     {
-        if (FileSystem::isFile (file) && ! FileSystem::canRemove (file))
-            throw string_exception ("Couldn't delete existing file:\n" + file.getFullPathName());
+        auto text = "Couldn't delete existing file:\n" + file.getFullPathName();
+
+        if (FileSystem::isHeld (file))
+            text << "\n\n" << inUseParagraph (FileSystem::programsHolding (file));
+
+        return text;
     }
 
     template <typename Copy>
@@ -85,17 +90,25 @@ namespace
         throwIfFailed (replacement.putInPlace());
     }
 
+    // The earlier copy is replaced only once the new one is complete; one
+    // that could not be removed, or a folder in its place, is reported before
+    // any product file is written.
+    void refuseUnreplaceable (const juce::File& file, const juce::String& reasonForAFolder)
+    {
+        if (FileSystem::isFile (file) && ! FileSystem::canRemove (file))
+            throw string_exception (cannotDelete (file));
+
+        if (folderInTheWay (file))
+            throw string_exception (withReason ("Couldn't copy new file", file, reasonForAFolder));
+    }
+
     void replaceFromArchive (const juce::File& file, const char* archive, int archiveSize)
     {
-        refuseUnremovable (file);
         copyNewFile (file, [&] { extractArchive (file, archive, (size_t) archiveSize); });
     }
 
     void writeManual (const juce::File& file)
     {
-        if (folderInTheWay (file))
-            throw string_exception ("Failed to open");
-
         juce::MemoryInputStream manual (BinaryData::Quibor_User_Manual_en_pdf, (size_t) BinaryData::Quibor_User_Manual_en_pdfSize, false);
         replaceWith (file, manual);
     }
@@ -104,11 +117,24 @@ namespace
 void installFiles (const InstallSettings& settings, std::function<void (int)> progress)
 {
     const juce::File dataPath (settings.dataPath);
+    const juce::File maxPath (settings.maxPath);
+    const juce::File vst3Path (settings.vst3Path);
+    const auto helpPath = dataPath.getChildFile ("help");
+    const auto device = maxPath.getChildFile ("=(Quibor)=.amxd");
+    const auto plugIn = vst3Path.getChildFile ("Quibor.vst3");
+    const auto manual = helpPath.getChildFile ("Quibor_User_Manual_en.pdf");
+
+    // A run that stopped after the device would leave it beside an older
+    // plug-in; what can be known beforehand is known before anything is written.
+    refuseUnreplaceable (device, folderOfTheSameName);
+    refuseUnreplaceable (plugIn, folderOfTheSameName);
+    refuseUnreplaceable (manual, "Failed to open");
+
     createFolderIfMissing (dataPath, "Couldn't create data-path");
     reportStep (progress, 1);
+    createFolderIfMissing (helpPath, "Couldn't create help-path");
 
-    const juce::File maxPath (settings.maxPath);
-    replaceFromArchive (maxPath.getChildFile ("=(Quibor)=.amxd"), BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize);
+    replaceFromArchive (device, BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize);
 
     // The device was once installed under this name; a copy that cannot go does no harm.
     const auto oldDevice = maxPath.getChildFile ("-=(QUIBOR)=-.amxd");
@@ -118,18 +144,26 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     reportStep (progress, 2);
     QUIBOR_FAILPOINT ("after the device");
 
-    const juce::File vst3Path (settings.vst3Path);
-    replaceFromArchive (vst3Path.getChildFile ("Quibor.vst3"), BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize);
+    replaceFromArchive (plugIn, BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize);
     reportStep (progress, 3);
     QUIBOR_FAILPOINT ("after the plug-in");
 
-    const auto helpPath = dataPath.getChildFile ("help");
-    createFolderIfMissing (helpPath, "Couldn't create help-path");
-
-    const auto manual = helpPath.getChildFile ("Quibor_User_Manual_en.pdf");
-    refuseUnremovable (manual);
     copyNewFile (manual, [&] { writeManual (manual); });
     reportStep (progress, 4);
+}
+
+juce::String inUseParagraph (const juce::StringArray& programs)
+{
+    if (programs.isEmpty())
+        return "It is in use by another program, such as a DAW that has loaded it. Close it, then install again.";
+
+    if (programs.size() == 1)
+        return "It is in use by " + programs[0] + ". Close it, then install again.";
+
+    auto allButLast = programs;
+    allButLast.remove (allButLast.size() - 1);
+    return "It is in use by " + allButLast.joinIntoString (", ") + " and " + programs[programs.size() - 1]
+           + ". Close them, then install again.";
 }
 
 void extractArchive (const juce::File& target, const void* data, size_t size)
@@ -155,7 +189,7 @@ void extractArchive (const juce::File& target, const void* data, size_t size)
 
         // Many plug-ins come as a bundle folder of this name.
         if (folderInTheWay (file))
-            throw string_exception ("A folder of the same name is in the way; it was left as it is.");
+            throw string_exception (folderOfTheSameName);
 
         const auto folderMade = FileSystem::createFolder (file.getParentDirectory());
 

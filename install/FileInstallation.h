@@ -9,10 +9,19 @@
 /** Writes the device, the plug-in and the manual from the embedded payload
     into the folders of the record, replacing earlier copies. Reports 25, 50,
     75 and 100 through the callback, which may be empty. A failure throws a
-    string_exception whose text is shown to the user; files written by the
-    steps before it stay in place.
+    string_exception whose text is shown to the user.
+
+    Every file is checked before the first is replaced (read-only, held by
+    another program, a folder in its place), so such a failure leaves all of
+    them as they were. Only a fault that cannot be foreseen, such as a full
+    disk, can stop the run with earlier files already replaced.
 */
 void installFiles (const InstallSettings& settings, std::function<void (int)> progress);
+
+/** The paragraph that tells who holds a file that cannot be replaced, from
+    the programs the system names; a general one when it names none.
+*/
+juce::String inUseParagraph (const juce::StringArray& programs);
 
 /** Unpacks an embedded ZIP archive into the folder of the target, the file
     that the archive's one entry becomes. Throws a string_exception when the

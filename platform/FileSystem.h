@@ -39,14 +39,29 @@ public:
     /** The path names a plain file: not a folder, a link, a device or a pipe. */
     static bool isRegularFile (const juce::File& path);
 
-    /** The file could be deleted now: it is not read-only, and on Windows no
-        other process holds it open against deletion. */
+    /** The file could be deleted now: it is not read-only, and no other
+        process holds it against deletion. A hold is waited out for
+        TransientHold's time before the answer is no.
+    */
     static bool canRemove (const juce::File& file);
+
+    /** Another process holds the file open against deletion at this moment:
+        on Windows, without sharing deletion. Other builds let any open file
+        be deleted; there a lock that another open description keeps on the
+        file with flock() stands in for such a hold.
+    */
+    static bool isHeld (const juce::File& file);
+
+    /** The programs that hold the file, by the names the system gives them,
+        each once; empty when the system cannot say. Other builds never can.
+    */
+    static juce::StringArray programsHolding (const juce::File& file);
 
     /** Puts the complete file `replacement` in the place of `target` in one
         step that reaches the disk before it returns. Whatever was at the
         target, a link included, is replaced, never written into; a read-only
-        target is refused. The result carries the system's message.
+        target is refused, and a hold on it is waited out for TransientHold's
+        time. The result carries the system's message.
     */
     static juce::Result moveInPlaceOf (const juce::File& replacement, const juce::File& target);
 

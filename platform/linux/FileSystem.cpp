@@ -1,8 +1,10 @@
 #include "../FileSystem.h"
+#include "../TransientHold.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,11 @@ namespace
                 return true;
 
         return false;
+    }
+
+    TransientHold::Attempt holdOn (const juce::File& file)
+    {
+        return FileSystem::isHeld (file) ? TransientHold::Attempt::held : TransientHold::Attempt::done;
     }
 }
 
@@ -92,14 +99,38 @@ bool FileSystem::isRegularFile (const juce::File& path)
 
 bool FileSystem::canRemove (const juce::File& file)
 {
-    return ! isReadOnlyFile (file);
+    return ! isReadOnlyFile (file) && TransientHold::waitOut ([&file] { return holdOn (file); });
+}
+
+bool FileSystem::isHeld (const juce::File& file)
+{
+    if (! isRegularFile (file))
+        return false;
+
+    // Non-blocking, so that a pipe put in the file's place cannot stall the check.
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return false;
+
+    const auto held = ::flock (descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close (descriptor);
+    return held;
+}
+
+juce::StringArray FileSystem::programsHolding (const juce::File&)
+{
+    return {};
 }
 
 juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juce::File& target)
 {
-    // Windows refuses to replace a read-only file.
+    // Windows refuses to replace a read-only file, or one held against deletion.
     if (isReadOnlyFile (target))
         return juce::Result::fail (std::strerror (EACCES));
+
+    if (! TransientHold::waitOut ([&target] { return holdOn (target); }))
+        return juce::Result::fail (std::strerror (EBUSY));
 
     if (::rename (replacement.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return juce::Result::fail (std::strerror (errno));

@@ -1,4 +1,6 @@
 #include "../FileSystem.h"
+#include "../TransientHold.h"
+#include "RestartManager.h"
 
 #include <windows.h>
 
@@ -20,6 +22,35 @@ namespace
         ::FormatMessageW (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
                           MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT), text, (DWORD) std::size (text), nullptr);
         return juce::String (text).trim();
+    }
+
+    // Opening for deletion fails while another process holds the file
+    // without sharing deletion, as a host that loaded the plug-in may.
+    DWORD openForDeletion (const juce::File& file)
+    {
+        const auto handle =
+            ::CreateFileW (file.getFullPathName().toWideCharPointer(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+
+        if (handle == INVALID_HANDLE_VALUE)
+            return ::GetLastError();
+
+        ::CloseHandle (handle);
+        return ERROR_SUCCESS;
+    }
+
+    bool isHoldError (DWORD error)
+    {
+        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    }
+
+    // Access is also denied while a file's deletion is pending, which a
+    // scanner that is done with it brings about; a read-only file is
+    // denied for good.
+    TransientHold::Attempt holdOn (const juce::File& file, DWORD error)
+    {
+        const auto maybeTransient = isHoldError (error) || (error == ERROR_ACCESS_DENIED && ! FileSystem::isReadOnlyFile (file));
+        return maybeTransient ? TransientHold::Attempt::held : TransientHold::Attempt::done;
     }
 }
 
@@ -78,17 +109,25 @@ bool FileSystem::canRemove (const juce::File& file)
     if (isReadOnlyFile (file))
         return false;
 
-    // Opening for deletion fails while another process holds the file
-    // without sharing deletion, as a host that loaded the plug-in may.
-    const auto handle =
-        ::CreateFileW (file.getFullPathName().toWideCharPointer(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    DWORD error = ERROR_SUCCESS;
+    TransientHold::waitOut (
+        [&]
+        {
+            error = openForDeletion (file);
+            return holdOn (file, error);
+        });
 
-    if (handle == INVALID_HANDLE_VALUE)
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND;
+}
 
-    ::CloseHandle (handle);
-    return true;
+bool FileSystem::isHeld (const juce::File& file)
+{
+    return isHoldError (openForDeletion (file));
+}
+
+juce::StringArray FileSystem::programsHolding (const juce::File& file)
+{
+    return RestartManager::programsHolding (file, RestartManager::systemCalls());
 }
 
 juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juce::File& target)
@@ -97,11 +136,18 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
     if (isReadOnlyFile (target))
         return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
 
-    if (::MoveFileExW (replacement.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return juce::Result::ok();
+    DWORD error = ERROR_SUCCESS;
+    TransientHold::waitOut (
+        [&]
+        {
+            const auto moved =
+                ::MoveFileExW (replacement.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            error = moved ? ERROR_SUCCESS : ::GetLastError();
+            return holdOn (target, error);
+        });
 
-    return juce::Result::fail (systemMessage (::GetLastError()));
+    return error == ERROR_SUCCESS ? juce::Result::ok() : juce::Result::fail (systemMessage (error));
 }
 
 bool FileSystem::isFullPath (const juce::String& path)

@@ -6,6 +6,21 @@
 #include "install/InstallationRun.h"
 #include "install/InstallLocations.h"
 
+std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& arguments)
+{
+    auto process = std::make_unique<juce::ChildProcess>();
+    juce::StringArray command { QUIBOR_FAULT_HELPER };
+    command.addArray (arguments);
+    EXPECT_TRUE (process->start (command, 0));
+    return process;
+}
+
+int runHelper (const juce::StringArray& arguments)
+{
+    const auto process = startHelper (arguments);
+    return process->waitForProcessToFinish (60000) ? (int) process->getExitCode() : -1;
+}
+
 void FaultRun::SetUp()
 {
     Sandbox::SetUp();
@@ -27,6 +42,21 @@ void FaultRun::chooseOtherFolders()
     ASSERT_TRUE (max.createDirectory().wasOk());
     settings.vst3Path = vst3.getFullPathName();
     settings.maxPath = max.getFullPathName();
+}
+
+std::map<juce::String, std::string> FaultRun::filesButTheLog() const
+{
+    auto files = contentsOf (root, juce::File::findFiles);
+    const auto logName = juce::String ("quibor.log");
+
+    for (auto entry = files.begin(); entry != files.end();)
+    {
+        const auto& path = entry->first;
+        const auto isLog = path == logName || path.endsWith (juce::File::getSeparatorString() + logName);
+        entry = isLog ? files.erase (entry) : std::next (entry);
+    }
+
+    return files;
 }
 
 juce::File FaultRun::userRoot()

@@ -3,6 +3,7 @@
 #include "install/InstallSettings.h"
 #include "support/Sandbox.h"
 
+#include <map>
 #include <string>
 
 /** A clean profile with a Max folder and the defaults the options page shows;
@@ -14,6 +15,9 @@ protected:
     void SetUp() override;
 
     bool install();
+
+    /** Every file under the sandbox and its bytes, but the log's. */
+    std::map<juce::String, std::string> filesButTheLog() const;
 
     /** Other VST3 and Max folders, so that a later run has something new to record. */
     void chooseOtherFolders();

@@ -6,6 +6,7 @@
 //   quibor_fault_helper quit <failpoint>
 //   quibor_fault_helper database <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
 //   quibor_fault_helper installs <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
+//   quibor_fault_helper hold <file> <ready file> <milliseconds>
 //
 // "install" ends the process abruptly at the failpoint; "quit" asks the
 // application to quit there, as the window's close button does, and ends
@@ -15,7 +16,9 @@
 // standard error), notRecordedExitCode when the paths were not recorded.
 // Given the two files, it first writes the one and waits for the other, so
 // that helpers started one after another install at the same time;
-// notStartedExitCode when the word to start never came.
+// notStartedExitCode when the word to start never came. "hold" holds the
+// file as a host that loaded it does, writes the ready file, and lets go
+// after the time; 0 when it could hold the file.
 
 #include "FaultHelper.h"
 #include "app/InstallingScope.h"
@@ -23,6 +26,7 @@
 #include "install/InstallLocations.h"
 #include "install/InstallSettings.h"
 #include "install/InstallationRun.h"
+#include "support/HeldFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -96,6 +100,17 @@ namespace
         return 0;
     }
 
+    int holdFor (const juce::File& file, const juce::File& readyFile, int milliseconds)
+    {
+        const HeldFile held (file);
+
+        if (! held.isHolding() || readyFile.create().failed())
+            return 1;
+
+        juce::Thread::sleep (milliseconds);
+        return 0;
+    }
+
     /** Whether the helper may begin: at once, or once told at the start line its arguments name. */
     bool startAllowed (const juce::StringArray& args)
     {
@@ -142,6 +157,9 @@ int main (int argc, char** argv)
         const auto run = args[0] == "database" ? recordPaths : installInto;
         return run (args[1], args[2], args[3].getIntValue());
     }
+
+    if (args.size() == 4 && args[0] == "hold")
+        return holdFor (juce::File (args[1]), juce::File (args[2]), args[3].getIntValue());
 
     return 2;
 }

@@ -165,7 +165,8 @@ namespace
         { "ReadOnlyManual", Place::manual, readOnlyFile, cannotDelete },
         { "FolderForTheDevice", Place::device, folderWithContent, folderInTheWay },
         { "BundleFolderForThePlugIn", Place::plugIn, folderWithContent, folderInTheWay },
-        { "FolderForTheManual", Place::manual, folderWithContent, cannotCopy },
+        { "FolderForTheManual", Place::manual, folderWithContent,
+          [] (const juce::File& file) { return cannotCopy (file) + "Failed to open"; } },
         { "MissingMaxFolder", Place::maxFolder, removeFolder, noMaxFolder },
         // A file is no folder for the device, however the options page let it through.
         { "PlainFileForTheMaxFolder", Place::maxFolder, plainFile, noMaxFolder },
@@ -191,22 +192,6 @@ namespace
 
             return {};
         }
-
-        /** Every file under the sandbox but the log. */
-        std::map<juce::String, std::string> userFiles() const
-        {
-            auto files = contentsOf (root, juce::File::findFiles);
-            const auto logName = juce::String ("quibor.log");
-
-            for (auto entry = files.begin(); entry != files.end();)
-            {
-                const auto& path = entry->first;
-                const auto isLog = path == logName || path.endsWith (juce::File::getSeparatorString() + logName);
-                entry = isLog ? files.erase (entry) : std::next (entry);
-            }
-
-            return files;
-        }
     };
 }
 
@@ -217,17 +202,18 @@ TEST_P (FileInTheWay, StopsTheRunWithItsTextAndKeepsTheUsersFiles)
 
     // The record of an earlier installation: the version is recorded only once the files are in place.
     writeFile (InstalledVersion::recordFile (juce::File (settings.dataPath)), "1.0.0\n");
+    ProductFiles (settings).writeEarlierVersions();
     const auto target = placeOf (c.place);
     ASSERT_TRUE (target.deleteRecursively());
     c.obstruct (target);
-    const auto before = userFiles();
+    const auto before = filesButTheLog();
 
     // The options page was left with these settings; the obstruction came later.
     EXPECT_FALSE (install());
-    EXPECT_TRUE (settings.errorMessage.startsWith (c.expectedError (target))) << settings.errorMessage;
+    EXPECT_EQ (settings.errorMessage, c.expectedError (target));
 
-    // What the run rewrote before it stopped has the bytes it had before.
-    EXPECT_TRUE (userFiles() == before);
+    // No earlier file was replaced, and nothing was left beside them.
+    EXPECT_TRUE (filesButTheLog() == before);
     expectBackupsSound();
 }
 

@@ -5,21 +5,6 @@
 
 #include <ostream>
 
-std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& arguments)
-{
-    auto process = std::make_unique<juce::ChildProcess>();
-    juce::StringArray command { QUIBOR_FAULT_HELPER };
-    command.addArray (arguments);
-    EXPECT_TRUE (process->start (command, 0));
-    return process;
-}
-
-int runHelper (const juce::StringArray& arguments)
-{
-    const auto process = startHelper (arguments);
-    return process->waitForProcessToFinish (60000) ? (int) process->getExitCode() : -1;
-}
-
 namespace
 {
     struct Interruption

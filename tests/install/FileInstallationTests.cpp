@@ -75,6 +75,8 @@ namespace
           After::missing, After::installed, After::installed },
         { "readOnlyOldDeviceIsLeft", [] (const Layout& l) { writeEarlierCopy (l.oldDevice(), true); }, nullptr, allSteps, After::installed,
           After::earlierCopy, After::installed, After::installed },
+        // What stops the run is found before any file is replaced: a new
+        // device never lands beside an older plug-in.
         { "readOnlyDevice",
           [] (const Layout& l)
           {
@@ -82,46 +84,64 @@ namespace
               writeEarlierCopy (l.oldDevice(), false);
           },
           [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.device().getFullPathName(); },
-          { 25 },
+          {},
           After::earlierCopy,
           After::earlierCopy,
           After::missing,
           After::missing },
         { "readOnlyPlugin",
-          [] (const Layout& l) { writeEarlierCopy (l.plugin(), true); },
+          [] (const Layout& l)
+          {
+              writeEarlierCopy (l.device(), false);
+              writeEarlierCopy (l.oldDevice(), false);
+              writeEarlierCopy (l.plugin(), true);
+          },
           [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.plugin().getFullPathName(); },
-          { 25, 50 },
-          After::installed,
-          After::missing,
+          {},
+          After::earlierCopy,
+          After::earlierCopy,
           After::earlierCopy,
           After::missing },
         { "readOnlyManual",
-          [] (const Layout& l) { writeEarlierCopy (l.manual(), true); },
+          [] (const Layout& l)
+          {
+              writeEarlierCopy (l.device(), false);
+              writeEarlierCopy (l.plugin(), false);
+              writeEarlierCopy (l.manual(), true);
+          },
           [] (const Layout& l) { return "Couldn't delete existing file:\n" + l.manual().getFullPathName(); },
-          { 25, 50, 75 },
-          After::installed,
+          {},
+          After::earlierCopy,
           After::missing,
-          After::installed,
+          After::earlierCopy,
           After::earlierCopy },
         { "bundleFolderInPlaceOfPlugin",
-          [] (const Layout& l) { makeBundleFolder (l.plugin()); },
+          [] (const Layout& l)
+          {
+              writeEarlierCopy (l.device(), false);
+              makeBundleFolder (l.plugin());
+          },
           [] (const Layout& l)
           {
               return "Couldn't copy new file:\n" + l.plugin().getFullPathName()
                      + "\n\nReason:\nA folder of the same name is in the way; it was left as it is.";
           },
-          { 25, 50 },
-          After::installed,
+          {},
+          After::earlierCopy,
           After::missing,
           After::folder,
           After::missing },
         { "folderInPlaceOfManual",
-          [] (const Layout& l) { ASSERT_TRUE (l.manual().createDirectory().wasOk()); },
+          [] (const Layout& l)
+          {
+              writeEarlierCopy (l.plugin(), false);
+              ASSERT_TRUE (l.manual().createDirectory().wasOk());
+          },
           [] (const Layout& l) { return "Couldn't copy new file:\n" + l.manual().getFullPathName() + "\n\nReason:\nFailed to open"; },
-          { 25, 50, 75 },
-          After::installed,
+          {},
           After::missing,
-          After::installed,
+          After::missing,
+          After::earlierCopy,
           After::folder },
     };
 
@@ -278,21 +298,39 @@ TEST_F (FileInstallation, DataPathThatCannotBeCreatedStopsBeforeAnythingIsWritte
     EXPECT_EQ (layout.vst3.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
-TEST_F (FileInstallation, ExtractingOntoAReadOnlyFileIsRefused)
+TEST_F (FileInstallation, ExtractingOntoAReadOnlyFileOrAFolderIsRefused)
 {
     writeEarlierCopy (layout.device(), true);
+    makeBundleFolder (layout.plugin());
 
-    try
+    const struct
     {
-        extractArchive (layout.device(), BinaryData::Quibor_Max_zip, (size_t) BinaryData::Quibor_Max_zipSize);
-        FAIL() << "no exception";
-    }
-    catch (const string_exception& e)
+        juce::File target;
+        const char* archive;
+        int size;
+        const char* refusal;
+    } cases[] = {
+        { layout.device(), BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize, "Access denied." },
+        { layout.plugin(), BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize,
+          "A folder of the same name is in the way; it was left as it is." },
+    };
+
+    for (const auto& c : cases)
     {
-        EXPECT_STREQ (e.what(), "Access denied.");
+        try
+        {
+            extractArchive (c.target, c.archive, (size_t) c.size);
+            ADD_FAILURE() << "no exception for " << c.target.getFileName();
+        }
+        catch (const string_exception& e)
+        {
+            EXPECT_STREQ (e.what(), c.refusal);
+        }
     }
 
     EXPECT_EQ (readBytes (layout.device()), earlierCopy.toStdString());
+    EXPECT_EQ (readBytes (layout.plugin().getChildFile ("Contents/moduleinfo.json")), "{}");
+    expectNoTemporaryFiles();
 }
 
 // A damaged or planted archive must not write beside the folder it is unpacked into.
@@ -356,8 +394,9 @@ TEST_P (FileInstallationOnAFullDisk, ReportsTheFullDiskAndKeepsTheEarlierCopyWho
 
 INSTANTIATE_TEST_SUITE_P (Install, FileInstallationOnAFullDisk, testing::ValuesIn (diskFullCases));
 
-TEST_F (FileInstallation, AHelpFolderThatCannotBeCreatedStopsAfterThePlugIn)
+TEST_F (FileInstallation, AHelpFolderThatCannotBeCreatedStopsBeforeAnyFileIsReplaced)
 {
+    writeEarlierCopy (layout.device(), false);
     // The data path is there, but as a file: nothing can be created inside it.
     writeFile (layout.data, "a file where the data folder should be");
 
@@ -367,8 +406,9 @@ TEST_F (FileInstallation, AHelpFolderThatCannotBeCreatedStopsAfterThePlugIn)
     const auto expected = "Couldn't create help-path:\n" + layout.data.getChildFile ("help").getFullPathName() + "\n\nReason:\n";
     EXPECT_TRUE (failure.startsWith (expected)) << failure;
     EXPECT_GT (failure.length(), expected.length()) << "the system's message follows";
-    EXPECT_EQ (reported, (std::vector<int> { 25, 50, 75 }));
-    EXPECT_EQ (layout.plugin().getSize(), 6379520);
+    EXPECT_EQ (reported, (std::vector<int> { 25 }));
+    expectAfter (layout.device(), After::earlierCopy, {});
+    expectAfter (layout.plugin(), After::missing, {});
     EXPECT_EQ (readBytes (layout.data), "a file where the data folder should be");
 }
 
@@ -396,4 +436,23 @@ TEST_F (FileInstallation, TemporaryFilesOfAKilledRunAreRemovedAndNothingElse)
         EXPECT_EQ (readBytes (other), "the user's own file") << other.getFileName();
 
     expectNoTemporaryFiles();
+}
+
+TEST (InUseParagraph, NamesWhatTheSystemNamesOrSpeaksOfADaw)
+{
+    const struct
+    {
+        juce::StringArray programs;
+        const char* paragraph;
+    } cases[] = {
+        { {}, "It is in use by another program, such as a DAW that has loaded it. Close it, then install again." },
+        { { "Ableton Live 12 Suite" }, "It is in use by Ableton Live 12 Suite. Close it, then install again." },
+        { { "Ableton Live 12 Suite", "Bitwig Studio" },
+          "It is in use by Ableton Live 12 Suite and Bitwig Studio. Close them, then install again." },
+        { { "Ableton Live 12 Suite", "Bitwig Studio", "REAPER" },
+          "It is in use by Ableton Live 12 Suite, Bitwig Studio and REAPER. Close them, then install again." },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (inUseParagraph (c.programs), juce::String (c.paragraph));
 }

@@ -1,6 +1,10 @@
 #include "platform/FileSystem.h"
+#include "platform/TransientHold.h"
 #include "support/FolderSandbox.h"
+#include "support/HeldFile.h"
 #include "support/Link.h"
+
+#include <thread>
 
 namespace
 {
@@ -189,6 +193,128 @@ TEST_P (FileSystemMove, PutsTheNewFileInPlaceOrLeavesBothAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P (Entries, FileSystemMove, testing::ValuesIn (moveCases),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+namespace
+{
+    enum class Hold
+    {
+        none,
+        forAMoment,
+        forGood
+    };
+
+    struct HoldCase
+    {
+        const char* name;
+        Hold hold;
+    };
+
+    std::ostream& operator<< (std::ostream& stream, const HoldCase& holdCase)
+    {
+        return stream << holdCase.name;
+    }
+
+    const HoldCase holdCases[] = {
+        { "notHeld", Hold::none },
+        // As a virus scanner holds a fresh file.
+        { "heldForAMoment", Hold::forAMoment },
+        // As a host that loaded the plug-in holds it.
+        { "heldForGood", Hold::forGood },
+    };
+
+    /** Holds the file as the case says; one held for a moment is let go by a thread of its own. */
+    class HoldOn
+    {
+    public:
+        HoldOn (const juce::File& file, Hold hold)
+        {
+            if (hold == Hold::none)
+                return;
+
+            held = std::make_unique<HeldFile> (file);
+            EXPECT_TRUE (held->isHolding());
+
+            if (hold == Hold::forAMoment)
+                release = std::thread (
+                    [this]
+                    {
+                        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+                        held.reset();
+                    });
+        }
+
+        ~HoldOn()
+        {
+            if (release.joinable())
+                release.join();
+        }
+
+    private:
+        std::unique_ptr<HeldFile> held;
+        std::thread release;
+    };
+
+    class FileSystemHold : public FolderSandbox, public testing::WithParamInterface<HoldCase>
+    {
+    protected:
+        bool lastsForGood() const { return GetParam().hold == Hold::forGood; }
+
+        /** Runs the step and checks that a hold for good was waited out for the whole time, no longer. */
+        template <typename Step>
+        void timed (Step&& step)
+        {
+            const auto started = juce::Time::getMillisecondCounter();
+            step();
+            const auto waited = (int) (juce::Time::getMillisecondCounter() - started);
+
+            if (lastsForGood())
+            {
+                EXPECT_GE (waited, TransientHold::waitMilliseconds);
+                EXPECT_LT (waited, TransientHold::waitMilliseconds + 20000) << "the wait is bounded";
+            }
+        }
+
+        const juce::File target = scratch.getChildFile ("Quibor.vst3");
+    };
+}
+
+TEST_P (FileSystemHold, AHeldFileIsWaitedForAndThenRefused)
+{
+    writeFile (target, "old");
+    const HoldOn hold (target, GetParam().hold);
+
+    EXPECT_EQ (FileSystem::isHeld (target), GetParam().hold != Hold::none);
+    timed ([this] { EXPECT_EQ (FileSystem::canRemove (target), ! lastsForGood()); });
+    EXPECT_TRUE (FileSystem::programsHolding (target).isEmpty()) << "this system names nobody";
+}
+
+TEST_P (FileSystemHold, AHeldTargetIsReplacedOnceLetGoOrLeftWhole)
+{
+    const auto replacement = scratch.getChildFile ("Quibor.vst3.new");
+    writeFile (target, "old");
+    writeFile (replacement, "new");
+    const HoldOn hold (target, GetParam().hold);
+
+    juce::Result result = juce::Result::ok();
+    timed ([&] { result = FileSystem::moveInPlaceOf (replacement, target); });
+
+    EXPECT_EQ (result.failed(), lastsForGood()) << result.getErrorMessage();
+    EXPECT_EQ (readBytes (target), lastsForGood() ? "old" : "new");
+    EXPECT_EQ (replacement.exists(), lastsForGood());
+}
+
+INSTANTIATE_TEST_SUITE_P (Entries, FileSystemHold, testing::ValuesIn (holdCases),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_F (FileSystemOperations, OnlyAPlainFileIsHeld)
+{
+    const auto folder = scratch.getChildFile ("Quibor.vst3");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    EXPECT_FALSE (FileSystem::isHeld (folder));
+    EXPECT_FALSE (FileSystem::isHeld (scratch.getChildFile ("missing")));
+    EXPECT_TRUE (FileSystem::canRemove (scratch.getChildFile ("missing")));
+}
 
 TEST_F (FileSystemOperations, MovingAMissingFileFailsAndLeavesTheTarget)
 {

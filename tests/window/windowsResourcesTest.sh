@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks what the Windows executable carries, without running it: the
 # manifest (its version, rights, controls, supported Windows versions, DPI
-# awareness), the version block, both icon groups, and that it imports only
+# awareness, long paths), the version block, both icon groups, and that it imports only
 # DLLs that Windows itself provides.
 set -euo pipefail
 
@@ -34,7 +34,7 @@ grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manife
 # Windows silently ignores a manifest it cannot parse, and an id or setting in
 # the wrong element or namespace, so a grep for the text alone proves little.
 printf '%s' "$manifest" >"$work/manifest.xml"
-python3 - "$work/manifest.xml" "$version" <<'PYTHON' || fail "manifest identity, compatibility or DPI settings"
+python3 - "$work/manifest.xml" "$version" <<'PYTHON' || fail "manifest identity, compatibility, DPI or long-path settings"
 import sys
 import xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
@@ -59,6 +59,8 @@ assert awareness is not None, "no dpiAwareness"
 assert [v.strip() for v in awareness.text.split(",")][0] == "PerMonitorV2", awareness.text
 fallback = root.find(settings + "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware")
 assert fallback is not None and fallback.text.strip() == "true/pm", "no per-monitor dpiAware fallback"
+longPaths = root.find(settings + "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}longPathAware")
+assert longPaths is not None and longPaths.text.strip() == "true", "not long-path aware"
 PYTHON
 
 for group in IDI_ICON1 IDI_ICON2; do

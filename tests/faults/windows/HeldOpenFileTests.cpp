@@ -47,7 +47,8 @@ TEST_P (PlugInHeldOpen, IsReplacedWholeOrLeftWholeWithTheReason)
     if (! installed)
     {
         const auto path = files.plugIn.getFullPathName();
-        EXPECT_TRUE (settings.errorMessage == "Couldn't delete existing file:\n" + path
+        const auto inUse = "\n\nIt is in use by another program, such as a DAW that has loaded it. Close it, then install again.";
+        EXPECT_TRUE (settings.errorMessage == "Couldn't delete existing file:\n" + path + inUse
                      || settings.errorMessage.startsWith ("Couldn't copy new file:\n" + path + "\n\nReason:\n"))
             << settings.errorMessage;
     }
