@@ -17,6 +17,7 @@
                          none is. Fails at once, with status 3, when the window is
                          not or no longer shown.
    gone SECONDS WINDOW   waits until the window is unmapped or destroyed.
+   keysyms NAME...       puts each keysym that no key has on a spare key.
 */
 #include "WindowClose.h"
 
@@ -332,13 +333,60 @@ static int waitUntilGone (Display* display, double seconds, Window window)
     return 0;
 }
 
+/* Binds each named keysym that no key has to a keycode that has no symbol,
+   at both levels. xdotool then types it through the keyboard map; otherwise
+   it remaps a spare keycode for each such key and restores it at once, and a
+   busy program that reads the key after the restore gets nothing. */
+static int bindKeysyms (Display* display, int count, char** names)
+{
+    int first = 0, last = 0;
+    XDisplayKeycodes (display, &first, &last);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const KeySym keysym = XStringToKeysym (names[i]);
+
+        if (keysym == NoSymbol)
+            return 2;
+
+        if (XKeysymToKeycode (display, keysym) != 0)
+            continue;
+
+        int perKeycode = 0;
+        KeySym* map = XGetKeyboardMapping (display, (KeyCode) first, last - first + 1, &perKeycode);
+        int spare = 0;
+
+        for (int keycode = last; keycode >= first && spare == 0; --keycode)
+        {
+            int empty = 1;
+
+            for (int level = 0; level < perKeycode; ++level)
+                empty = empty && map[(keycode - first) * perKeycode + level] == NoSymbol;
+
+            if (empty)
+                spare = keycode;
+        }
+
+        XFree (map);
+
+        if (spare == 0)
+            return 1;
+
+        KeySym levels[2] = { keysym, keysym };
+        XChangeKeyboardMapping (display, spare, 2, levels, 1);
+        XSync (display, False);
+    }
+
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
     if (argc < 3)
     {
         fprintf (stderr,
                  "usage: %s intern NAME... | close WINDOW | find SECONDS TITLE [PID [EXCEPT]]\n"
-                 "       | count TITLE PID | shows SECONDS WINDOW CHECK... | gone SECONDS WINDOW\n",
+                 "       | count TITLE PID | shows SECONDS WINDOW CHECK... | gone SECONDS WINDOW | keysyms NAME...\n",
                  argv[0]);
         return 2;
     }
@@ -369,6 +417,8 @@ int main (int argc, char** argv)
         result = waitForShows (display, seconds, parseWindow (argv[3]), argc - 4, argv + 4);
     else if (strcmp (command, "gone") == 0 && argc >= 4)
         result = waitUntilGone (display, seconds, parseWindow (argv[3]));
+    else if (strcmp (command, "keysyms") == 0)
+        result = bindKeysyms (display, argc - 2, argv + 2);
 
     XCloseDisplay (display);
     return result;

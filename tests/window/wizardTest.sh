@@ -13,6 +13,9 @@ version=$4
 source "$(dirname "$0")/windowChecks.sh"
 requireDisplay
 
+# The chooser step types an "ö"; it must be on a key before any program starts.
+"$xtool" keysyms odiaeresis || fail "no key could be given the letter ö"
+
 work=$(mktemp -d)
 pid=
 trap 'stopInstaller; rm -rf "$work"' EXIT
