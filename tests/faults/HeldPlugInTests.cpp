@@ -61,8 +61,9 @@ TEST_F (HeldPlugIn, HeldForGoodStopsTheRunBeforeAnyFileIsReplaced)
     EXPECT_FALSE (install());
     const auto took = (int) (juce::Time::getMillisecondCounter() - started);
 
-    EXPECT_EQ (settings.errorMessage, "Couldn't delete existing file:\n" + files->plugIn.getFullPathName()
-                                          + "\n\nIt is in use by another program, such as a DAW that has loaded it. Close it, then install again.");
+    EXPECT_EQ (settings.errorMessage,
+               "Couldn't delete existing file:\n" + files->plugIn.getFullPathName()
+                   + "\n\nIt is in use by another program, such as a DAW that has loaded it. Close it, then install again.");
     EXPECT_TRUE (filesButTheLog() == before) << "a file was replaced, or one was left beside them";
     files->expectNoTemporaryFiles();
     EXPECT_GE (took, TransientHold::waitMilliseconds) << "the hold was not waited out";

@@ -92,12 +92,18 @@ namespace
     }
 
     const InUseCase inUseCases[] = {
-        { "OneProgram", { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, { L"Ableton Live 12 Suite" } }, scripted,
+        { "OneProgram",
+          { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, { L"Ableton Live 12 Suite" } },
+          scripted,
           "It is in use by Ableton Live 12 Suite. Close it, then install again." },
-        { "TwoPrograms", { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, { L"Ableton Live 12 Suite", L"Bitwig Studio" } }, scripted,
+        { "TwoPrograms",
+          { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, { L"Ableton Live 12 Suite", L"Bitwig Studio" } },
+          scripted,
           "It is in use by Ableton Live 12 Suite and Bitwig Studio. Close them, then install again." },
         // Two windows of one program, and a service that has no name for a user.
-        { "OneProgramTwice", { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, { L"REAPER", L"", L"REAPER" } }, scripted,
+        { "OneProgramTwice",
+          { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, { L"REAPER", L"", L"REAPER" } },
+          scripted,
           "It is in use by REAPER. Close it, then install again." },
         { "NobodyListed", { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, {} }, scripted, somebody },
         { "NoSession", { ERROR_SEM_TIMEOUT, ERROR_SUCCESS, ERROR_SUCCESS, {} }, scripted, somebody },
