@@ -473,6 +473,29 @@ TEST_F (Backups, WithoutANumberFileTheRotationGoesOnFromTheNewestBackup)
                                                        numberFile().getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)" }));
 }
 
+// File systems that keep whole seconds give backups of one second the same time.
+TEST_F (Backups, OfBackupsFromTheSameSecondTheHighestNumberIsTheNewest)
+{
+    makeDatabase ("9");
+
+    for (int i = 1; i <= 5; ++i)
+    {
+        DatabaseQuibor db (dbFile.getFullPathName());
+        ASSERT_TRUE (db.createBackup (backupDir));
+    }
+
+    const auto sameSecond = juce::Time ((juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)).toMilliseconds() / 1000 * 1000);
+
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE (backup (i).setLastModificationTime (sameSecond));
+
+    ASSERT_TRUE (numberFile().deleteFile());
+
+    DatabaseQuibor db (dbFile.getFullPathName());
+    EXPECT_TRUE (db.createBackup (backupDir));
+    EXPECT_EQ (readBytes (numberFile()), "6");
+}
+
 TEST_F (Backups, AMissingBackupFolderFailsReopensAndLeavesTheNumber)
 {
     makeDatabase ("10");
