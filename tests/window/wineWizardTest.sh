@@ -2,8 +2,10 @@
 # Drives the real Windows executable under Wine through its wizard, as a
 # person would, and checks every page by what the window shows: an
 # installation (licence, options, finish in green, then the files and the
-# recorded paths inside the Wine prefix), a failed one (finish in red), and
-# the cancel question (No keeps the page, Yes ends the program).
+# recorded paths inside the Wine prefix), a failed one (finish in red), one
+# while another process holds the plug-in as a DAW does (finish in red, the
+# user's files as they were), and the cancel question (No keeps the page,
+# Yes ends the program).
 # Wine's settings (prefix, home, debug channels) come from the environment.
 set -euo pipefail
 
@@ -12,6 +14,8 @@ xtool=$2
 screenshots=$3
 # The version the installer was built as, which it records once installed.
 version=$4
+# A Windows program that can hold a file as a DAW holds the plug-in it loaded.
+holdingHelper=$5
 
 source "$(dirname "$0")/windowChecks.sh"
 requireDisplay
@@ -50,7 +54,9 @@ expectInstalled() {
 }
 
 pid=
-trap 'stopInstaller; removeProductFolders' EXIT
+holder=
+work=$(mktemp -d)
+trap 'stopInstaller; [[ -z $holder ]] || kill "$holder" 2>/dev/null; removeProductFolders; rm -rf "$work"' EXIT
 
 echo "installing"
 removeProductFolders
@@ -74,6 +80,32 @@ mkdir -p "$maxFolder" "$dataRoot"
 touch "$dataRoot/help"
 start wine "$installer"
 expectFailedInstallation "$dataRoot/help"
+
+echo "a DAW holds the plug-in"
+removeProductFolders
+mkdir -p "$maxFolder" "$vst3Folder"
+echo "the user's earlier device" >"$maxFolder/=(Quibor)=.amxd"
+echo "the user's earlier plug-in" >"$vst3Folder/Quibor.vst3"
+before=$(listFiles "$maxFolder" "$vst3Folder")
+wine "$holdingHelper" hold 'C:\Program Files\Common Files\VST3\Quibor.vst3' "$(winepath -w "$work/holding")" 600000 </dev/null &
+holder=$!
+deadline=$((SECONDS + stateTimeout))
+until [[ -e "$work/holding" ]]; do
+    ((SECONDS < deadline)) && kill -0 "$holder" 2>/dev/null || fail "the helper never held the plug-in"
+    sleep 0.1
+done
+start wine "$installer"
+press next
+expectState options
+press next
+expectState finish-failure held-plug-in
+[[ $(listFiles "$maxFolder" "$vst3Folder") == "$before" ]] || fail "a file was replaced, or one was left beside them, while the plug-in was held"
+[[ $(cat "$maxFolder/=(Quibor)=.amxd") == "the user's earlier device" ]] || fail "the device was replaced while the plug-in was held"
+press cancel
+answerQuestion yes
+expectEnd "Cancel after a held plug-in" 1
+kill "$holder"
+holder=
 
 echo "cancelling"
 removeProductFolders
