@@ -274,32 +274,34 @@ namespace
             }
         }
 
-        const juce::File target = scratch.getChildFile ("Quibor.vst3");
+        juce::File target() const { return scratch.getChildFile ("Quibor.vst3"); }
     };
 }
 
 TEST_P (FileSystemHold, AHeldFileIsWaitedForAndThenRefused)
 {
-    writeFile (target, "old");
-    const HoldOn hold (target, GetParam().hold);
+    const auto file = target();
+    writeFile (file, "old");
+    const HoldOn hold (file, GetParam().hold);
 
-    EXPECT_EQ (FileSystem::isHeld (target), GetParam().hold != Hold::none);
-    timed ([this] { EXPECT_EQ (FileSystem::canRemove (target), ! lastsForGood()); });
-    EXPECT_TRUE (FileSystem::programsHolding (target).isEmpty()) << "this system names nobody";
+    EXPECT_EQ (FileSystem::isHeld (file), GetParam().hold != Hold::none);
+    timed ([&] { EXPECT_EQ (FileSystem::canRemove (file), ! lastsForGood()); });
+    EXPECT_TRUE (FileSystem::programsHolding (file).isEmpty()) << "this system names nobody";
 }
 
 TEST_P (FileSystemHold, AHeldTargetIsReplacedOnceLetGoOrLeftWhole)
 {
+    const auto file = target();
     const auto replacement = scratch.getChildFile ("Quibor.vst3.new");
-    writeFile (target, "old");
+    writeFile (file, "old");
     writeFile (replacement, "new");
-    const HoldOn hold (target, GetParam().hold);
+    const HoldOn hold (file, GetParam().hold);
 
     juce::Result result = juce::Result::ok();
-    timed ([&] { result = FileSystem::moveInPlaceOf (replacement, target); });
+    timed ([&] { result = FileSystem::moveInPlaceOf (replacement, file); });
 
     EXPECT_EQ (result.failed(), lastsForGood()) << result.getErrorMessage();
-    EXPECT_EQ (readBytes (target), lastsForGood() ? "old" : "new");
+    EXPECT_EQ (readBytes (file), lastsForGood() ? "old" : "new");
     EXPECT_EQ (replacement.exists(), lastsForGood());
 }
 

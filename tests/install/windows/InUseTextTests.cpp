@@ -107,7 +107,7 @@ namespace
           "It is in use by REAPER. Close it, then install again." },
         { "NobodyListed", { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, {} }, scripted, somebody },
         { "NoSession", { ERROR_SEM_TIMEOUT, ERROR_SUCCESS, ERROR_SUCCESS, {} }, scripted, somebody },
-        { "RegistrationFails", { ERROR_SUCCESS, ERROR_BAD_ARGUMENTS, ERROR_SUCCESS, {} }, scripted, somebody },
+        { "RegistrationFails", { ERROR_SUCCESS, ERROR_BAD_ARGUMENTS, ERROR_SUCCESS, { L"Ableton Live 12 Suite" } }, scripted, somebody },
         { "ListFails", { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_ACCESS_DENIED, { L"Ableton Live 12 Suite" } }, scripted, somebody },
         { "NoLibrary", { ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, { L"Ableton Live 12 Suite" } }, {}, somebody },
     };
