@@ -33,9 +33,11 @@ namespace
         return false;
     }
 
-    TransientHold::Attempt holdOn (const juce::File& file)
+    /** Whether nobody holds the file, or its holder let go within TransientHold's time. */
+    bool letGoInTime (const juce::File& file)
     {
-        return FileSystem::isHeld (file) ? TransientHold::Attempt::held : TransientHold::Attempt::done;
+        return TransientHold::waitOut ([&file]
+                                       { return FileSystem::isHeld (file) ? TransientHold::Attempt::held : TransientHold::Attempt::done; });
     }
 }
 
@@ -99,7 +101,7 @@ bool FileSystem::isRegularFile (const juce::File& path)
 
 bool FileSystem::canRemove (const juce::File& file)
 {
-    return ! isReadOnlyFile (file) && TransientHold::waitOut ([&file] { return holdOn (file); });
+    return ! isReadOnlyFile (file) && letGoInTime (file);
 }
 
 bool FileSystem::isHeld (const juce::File& file)
@@ -129,7 +131,7 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
     if (isReadOnlyFile (target))
         return juce::Result::fail (std::strerror (EACCES));
 
-    if (! TransientHold::waitOut ([&target] { return holdOn (target); }))
+    if (! letGoInTime (target))
         return juce::Result::fail (std::strerror (EBUSY));
 
     if (::rename (replacement.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)

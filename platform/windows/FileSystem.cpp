@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <iterator>
 
 namespace
@@ -51,6 +52,21 @@ namespace
     {
         const auto maybeTransient = isHoldError (error) || (error == ERROR_ACCESS_DENIED && ! FileSystem::isReadOnlyFile (file));
         return maybeTransient ? TransientHold::Attempt::held : TransientHold::Attempt::done;
+    }
+
+    // The operation's last error, once it succeeded, failed for another
+    // reason, or met a hold on the file for TransientHold's whole time.
+    DWORD waitingOutHolds (const juce::File& file, const std::function<DWORD()>& operation)
+    {
+        DWORD error = ERROR_SUCCESS;
+        TransientHold::waitOut (
+            [&]
+            {
+                error = operation();
+                return holdOn (file, error);
+            });
+
+        return error;
     }
 }
 
@@ -109,14 +125,7 @@ bool FileSystem::canRemove (const juce::File& file)
     if (isReadOnlyFile (file))
         return false;
 
-    DWORD error = ERROR_SUCCESS;
-    TransientHold::waitOut (
-        [&]
-        {
-            error = openForDeletion (file);
-            return holdOn (file, error);
-        });
-
+    const auto error = waitingOutHolds (file, [&file] { return openForDeletion (file); });
     return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND;
 }
 
@@ -136,16 +145,14 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
     if (isReadOnlyFile (target))
         return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
 
-    DWORD error = ERROR_SUCCESS;
-    TransientHold::waitOut (
-        [&]
-        {
-            const auto moved =
-                ::MoveFileExW (replacement.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-            error = moved ? ERROR_SUCCESS : ::GetLastError();
-            return holdOn (target, error);
-        });
+    const auto error = waitingOutHolds (target,
+                                        [&]
+                                        {
+                                            const auto moved = ::MoveFileExW (replacement.getFullPathName().toWideCharPointer(),
+                                                                              target.getFullPathName().toWideCharPointer(),
+                                                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                                            return moved ? (DWORD) ERROR_SUCCESS : ::GetLastError();
+                                        });
 
     return error == ERROR_SUCCESS ? juce::Result::ok() : juce::Result::fail (systemMessage (error));
 }
