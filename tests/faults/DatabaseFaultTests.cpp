@@ -4,6 +4,7 @@
 #include "install/FileSizeLimit.h"
 #include "install/InstallationRun.h"
 #include "support/Link.h"
+#include "support/ReleasedLater.h"
 
 #include <sqlite3.h>
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <thread>
 #include <utility>
 
 namespace
@@ -375,34 +375,6 @@ namespace
         { "ReaderThroughout", reader, false, { "database is locked (Database.commitTransaction)" } },
     };
 
-    /** Releases the holder after a moment, from a thread of its own. */
-    class Releaser
-    {
-    public:
-        Releaser (Holder toRelease, bool momentary) : holder (std::move (toRelease))
-        {
-            if (momentary)
-                thread = std::thread (
-                    [this]
-                    {
-                        std::this_thread::sleep_for (std::chrono::milliseconds (500));
-                        holder.reset();
-                    });
-        }
-
-        ~Releaser()
-        {
-            if (thread.joinable())
-                thread.join();
-
-            holder.reset();
-        }
-
-    private:
-        Holder holder;
-        std::thread thread;
-    };
-
     class LockedDatabase : public FaultRun, public testing::WithParamInterface<LockCase>
     {};
 }
@@ -416,7 +388,8 @@ TEST_P (LockedDatabase, AShortLockIsWaitedForAndALongOneLogged)
     chooseOtherFolders();
 
     {
-        const Releaser releaser (connectionThatRan (database(), c.statements), c.momentary);
+        const ReleasedLater other (connectionThatRan (database(), c.statements),
+                                   c.momentary ? std::optional (std::chrono::milliseconds (500)) : std::nullopt);
         EXPECT_TRUE (install());
     }
 

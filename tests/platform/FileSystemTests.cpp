@@ -3,8 +3,7 @@
 #include "support/FolderSandbox.h"
 #include "support/HeldFile.h"
 #include "support/Link.h"
-
-#include <thread>
+#include "support/ReleasedLater.h"
 
 namespace
 {
@@ -223,36 +222,15 @@ namespace
     };
 
     /** Holds the file as the case says; one held for a moment is let go by a thread of its own. */
-    class HoldOn
+    ReleasedLater holdOn (const juce::File& file, Hold hold)
     {
-    public:
-        HoldOn (const juce::File& file, Hold hold)
-        {
-            if (hold == Hold::none)
-                return;
+        if (hold == Hold::none)
+            return { nullptr, std::nullopt };
 
-            held = std::make_unique<HeldFile> (file);
-            EXPECT_TRUE (held->isHolding());
-
-            if (hold == Hold::forAMoment)
-                release = std::thread (
-                    [this]
-                    {
-                        std::this_thread::sleep_for (std::chrono::milliseconds (300));
-                        held.reset();
-                    });
-        }
-
-        ~HoldOn()
-        {
-            if (release.joinable())
-                release.join();
-        }
-
-    private:
-        std::unique_ptr<HeldFile> held;
-        std::thread release;
-    };
+        auto held = std::make_shared<HeldFile> (file);
+        EXPECT_TRUE (held->isHolding());
+        return { held, hold == Hold::forAMoment ? std::optional (std::chrono::milliseconds (300)) : std::nullopt };
+    }
 
     class FileSystemHold : public FolderSandbox, public testing::WithParamInterface<HoldCase>
     {
@@ -282,7 +260,7 @@ TEST_P (FileSystemHold, AHeldFileIsWaitedForAndThenRefused)
 {
     const auto file = target();
     writeFile (file, "old");
-    const HoldOn hold (file, GetParam().hold);
+    const auto hold = holdOn (file, GetParam().hold);
 
     EXPECT_EQ (FileSystem::isHeld (file), GetParam().hold != Hold::none);
     timed ([&] { EXPECT_EQ (FileSystem::canRemove (file), ! lastsForGood()); });
@@ -295,7 +273,7 @@ TEST_P (FileSystemHold, AHeldTargetIsReplacedOnceLetGoOrLeftWhole)
     const auto replacement = scratch.getChildFile ("Quibor.vst3.new");
     writeFile (file, "old");
     writeFile (replacement, "new");
-    const HoldOn hold (file, GetParam().hold);
+    const auto hold = holdOn (file, GetParam().hold);
 
     juce::Result result = juce::Result::ok();
     timed ([&] { result = FileSystem::moveInPlaceOf (replacement, file); });
