@@ -2,6 +2,7 @@
 
 #include "string_exception.h"
 #include "database/Failpoint.h"
+#include "platform/EarlierCopies.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
@@ -46,15 +47,26 @@ namespace
 
     const juce::String folderOfTheSameName ("A folder of the same name is in the way; it was left as it is.");
 
-    // A user who is told what holds the file knows what to close.
-    juce::String cannotDelete (const juce::File& file)
+    /** A failure that already names its file, passed on as it is. */
+    class CannotDelete : public string_exception
+    {
+    public:
+        using string_exception::string_exception;
+    };
+
+    // A user who is told what holds the file knows what to close; one whom
+    // nothing holds is told the system's reason (an access list, a protected
+    // folder). A read-only file needs no more than its name.
+    CannotDelete cannotDelete (const juce::File& file, const juce::Result& refusal)
     {
         auto text = "Couldn't delete existing file:\n" + file.getFullPathName();
 
         if (FileSystem::isHeld (file))
             text << "\n\n" << inUseParagraph (FileSystem::programsHolding (file));
+        else if (! FileSystem::isReadOnlyFile (file) && refusal.failed())
+            text << "\n\nReason:\n" << refusal.getErrorMessage();
 
-        return text;
+        return CannotDelete (text);
     }
 
     template <typename Copy>
@@ -63,6 +75,10 @@ namespace
         try
         {
             copy();
+        }
+        catch (const CannotDelete&)
+        {
+            throw;
         }
         catch (const std::exception& e)
         {
@@ -82,11 +98,18 @@ namespace
             throw string_exception (result.getErrorMessage());
     }
 
-    void replaceWith (const juce::File& file, juce::InputStream& content)
+    void replaceWith (const juce::File& file, juce::InputStream& content, EarlierCopies& earlierCopies)
     {
         ReplacementFile replacement (file);
         throwIfFailed (replacement.write (content));
         QUIBOR_FAILPOINT ("before a file is put in place");
+
+        const auto movedAside = earlierCopies.moveAside (file);
+
+        if (movedAside.failed())
+            throw cannotDelete (file, movedAside);
+
+        QUIBOR_FAILPOINT ("after the earlier copy is moved aside");
         throwIfFailed (replacement.putInPlace());
     }
 
@@ -95,22 +118,66 @@ namespace
     // any product file is written.
     void refuseUnreplaceable (const juce::File& file, const juce::String& reasonForAFolder)
     {
-        if (FileSystem::isFile (file) && ! FileSystem::canRemove (file))
-            throw string_exception (cannotDelete (file));
+        if (FileSystem::isFile (file))
+        {
+            const auto removable = FileSystem::canRemove (file);
+
+            if (removable.failed())
+                throw cannotDelete (file, removable);
+        }
 
         if (folderInTheWay (file))
             throw string_exception (withReason ("Couldn't copy new file", file, reasonForAFolder));
     }
 
-    void replaceFromArchive (const juce::File& file, const char* archive, int archiveSize)
+    void unpack (const juce::File& target, const void* data, size_t size, EarlierCopies& earlierCopies)
     {
-        copyNewFile (file, [&] { extractArchive (file, archive, (size_t) archiveSize); });
+        if (FileSystem::isReadOnlyFile (target))
+            throw string_exception ("Access denied.");
+
+        juce::MemoryInputStream stream (data, size, false);
+        juce::ZipFile zip (stream);
+        const auto folder = target.getParentDirectory();
+
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+        {
+            const auto& name = zip.getEntry (i)->filename;
+
+            if (name.endsWithChar ('/'))
+                continue;
+
+            const auto file = folder.getChildFile (name);
+
+            if (! file.isAChildOf (folder))
+                throw string_exception ("The archive's entry " + name + " lies outside the folder.");
+
+            // Many plug-ins come as a bundle folder of this name.
+            if (folderInTheWay (file))
+                throw string_exception (folderOfTheSameName);
+
+            const auto folderMade = FileSystem::createFolder (file.getParentDirectory());
+
+            if (folderMade.failed())
+                throw string_exception (folderMade.getErrorMessage());
+
+            const std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (i));
+
+            if (entry == nullptr)
+                throw string_exception ("Failed to write");
+
+            replaceWith (file, *entry, earlierCopies);
+        }
     }
 
-    void writeManual (const juce::File& file)
+    void replaceFromArchive (const juce::File& file, const char* archive, int archiveSize, EarlierCopies& earlierCopies)
+    {
+        copyNewFile (file, [&] { unpack (file, archive, (size_t) archiveSize, earlierCopies); });
+    }
+
+    void writeManual (const juce::File& file, EarlierCopies& earlierCopies)
     {
         juce::MemoryInputStream manual (BinaryData::Quibor_User_Manual_en_pdf, (size_t) BinaryData::Quibor_User_Manual_en_pdfSize, false);
-        replaceWith (file, manual);
+        copyNewFile (file, [&] { replaceWith (file, manual, earlierCopies); });
     }
 }
 
@@ -121,8 +188,12 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     const juce::File vst3Path (settings.vst3Path);
     const auto helpPath = dataPath.getChildFile ("help");
     const auto device = maxPath.getChildFile ("=(Quibor)=.amxd");
+    const auto oldDevice = maxPath.getChildFile ("-=(QUIBOR)=-.amxd");
     const auto plugIn = vst3Path.getChildFile ("Quibor.vst3");
     const auto manual = helpPath.getChildFile ("Quibor_User_Manual_en.pdf");
+
+    for (const auto& file : { device, oldDevice, plugIn, manual })
+        EarlierCopies::tidyAfterEarlierRuns (file);
 
     // A run that stopped after the device would leave it beside an older
     // plug-in; what can be known beforehand is known before anything is written.
@@ -134,21 +205,28 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     reportStep (progress, 1);
     createFolderIfMissing (helpPath, "Couldn't create help-path");
 
-    replaceFromArchive (device, BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize);
+    // What cannot be foreseen (a full disk, a holder that came later) puts
+    // back every file replaced before it.
+    EarlierCopies earlierCopies;
 
-    // The device was once installed under this name; a copy that cannot go does no harm.
-    const auto oldDevice = maxPath.getChildFile ("-=(QUIBOR)=-.amxd");
-    if (FileSystem::isFile (oldDevice))
-        FileSystem::deleteRecursively (oldDevice);
+    replaceFromArchive (device, BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize, earlierCopies);
+
+    // The device was once installed under this name; a copy that cannot go
+    // does no harm, and a read-only one is left as it is.
+    if (FileSystem::isFile (oldDevice) && ! FileSystem::isReadOnlyFile (oldDevice))
+        earlierCopies.moveAside (oldDevice);
 
     reportStep (progress, 2);
     QUIBOR_FAILPOINT ("after the device");
 
-    replaceFromArchive (plugIn, BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize);
+    replaceFromArchive (plugIn, BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize, earlierCopies);
     reportStep (progress, 3);
     QUIBOR_FAILPOINT ("after the plug-in");
 
-    copyNewFile (manual, [&] { writeManual (manual); });
+    writeManual (manual, earlierCopies);
+    QUIBOR_FAILPOINT ("after the manual");
+
+    earlierCopies.discard();
     reportStep (progress, 4);
 }
 
@@ -168,39 +246,7 @@ juce::String inUseParagraph (const juce::StringArray& programs)
 
 void extractArchive (const juce::File& target, const void* data, size_t size)
 {
-    if (FileSystem::isReadOnlyFile (target))
-        throw string_exception ("Access denied.");
-
-    juce::MemoryInputStream stream (data, size, false);
-    juce::ZipFile zip (stream);
-    const auto folder = target.getParentDirectory();
-
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-    {
-        const auto& name = zip.getEntry (i)->filename;
-
-        if (name.endsWithChar ('/'))
-            continue;
-
-        const auto file = folder.getChildFile (name);
-
-        if (! file.isAChildOf (folder))
-            throw string_exception ("The archive's entry " + name + " lies outside the folder.");
-
-        // Many plug-ins come as a bundle folder of this name.
-        if (folderInTheWay (file))
-            throw string_exception (folderOfTheSameName);
-
-        const auto folderMade = FileSystem::createFolder (file.getParentDirectory());
-
-        if (folderMade.failed())
-            throw string_exception (folderMade.getErrorMessage());
-
-        const std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (i));
-
-        if (entry == nullptr)
-            throw string_exception ("Failed to write");
-
-        replaceWith (file, *entry);
-    }
+    EarlierCopies earlierCopies;
+    unpack (target, data, size, earlierCopies);
+    earlierCopies.discard();
 }

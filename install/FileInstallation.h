@@ -13,8 +13,9 @@
 
     Every file is checked before the first is replaced (read-only, held by
     another program, a folder in its place), so such a failure leaves all of
-    them as they were. Only a fault that cannot be foreseen, such as a full
-    disk, can stop the run with earlier files already replaced.
+    them as they were. The earlier copies are moved aside, not deleted, until
+    the last new file is in place: a fault that cannot be foreseen, such as a
+    full disk, puts every one of them back.
 */
 void installFiles (const InstallSettings& settings, std::function<void (int)> progress);
 

@@ -39,15 +39,17 @@ public:
     /** The path names a plain file: not a folder, a link, a device or a pipe. */
     static bool isRegularFile (const juce::File& path);
 
-    /** The file could be deleted now: it is not read-only, and no other
-        process holds it against deletion. A hold is waited out for
-        TransientHold's time before the answer is no.
+    /** The file could be deleted or renamed now: it is not read-only, and no
+        other process holds it against either. A hold is waited out for
+        TransientHold's time before the answer is no, with the system's reason.
     */
-    static bool canRemove (const juce::File& file);
+    static juce::Result canRemove (const juce::File& file);
 
-    /** Another process holds the file open against deletion at this moment:
-        on Windows, without sharing deletion. Other builds let any open file
-        be deleted; there a lock that another open description keeps on the
+    /** Another process holds the file at this moment so that it can be
+        neither deleted nor replaced: on Windows, opened without sharing
+        deletion, or loaded as a program's image (which lets itself be opened
+        for deletion but not for writing). Other builds let any open file be
+        deleted; there a lock that another open description keeps on the
         file with flock() stands in for such a hold.
     */
     static bool isHeld (const juce::File& file);
@@ -64,6 +66,12 @@ public:
         time. The result carries the system's message.
     */
     static juce::Result moveInPlaceOf (const juce::File& replacement, const juce::File& target);
+
+    /** Gives the file a new name where nothing is, in one step that reaches
+        the disk before it returns; a hold on the file is waited out for
+        TransientHold's time. The result carries the system's message.
+    */
+    static juce::Result rename (const juce::File& file, const juce::File& newName);
 
     /** The text is a complete path from the root (a drive or a network share
         on Windows), not one that depends on the working folder. */

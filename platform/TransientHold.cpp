@@ -6,17 +6,25 @@
 
 bool TransientHold::waitOut (const std::function<Attempt()>& attempt)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) waitMilliseconds;
+    return waitOut (attempt, { [] { return (std::uint32_t) juce::Time::getMillisecondCounter(); },
+                               [] (int milliseconds) { juce::Thread::sleep (milliseconds); } });
+}
+
+bool TransientHold::waitOut (const std::function<Attempt()>& attempt, const Clock& clock)
+{
+    // The counter wraps after 49.7 days of uptime; the time passed, taken
+    // in the same unsigned arithmetic, does not.
+    const auto started = clock.now();
     auto pause = 10;
 
     while (attempt() == Attempt::held)
     {
-        const auto now = juce::Time::getMillisecondCounter();
+        const auto passed = clock.now() - started;
 
-        if (now >= deadline)
+        if (passed >= (std::uint32_t) waitMilliseconds)
             return false;
 
-        juce::Thread::sleep (std::min (pause, (int) (deadline - now)));
+        clock.sleep (std::min (pause, (int) ((std::uint32_t) waitMilliseconds - passed)));
         pause *= 2;
     }
 

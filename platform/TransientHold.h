@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 /** Virus scanners, indexers and backup tools open a freshly written file for
@@ -20,4 +21,14 @@ public:
 
     /** Runs the attempt until it is done or the wait is over; whether it was done. */
     static bool waitOut (const std::function<Attempt()>& attempt);
+
+    /** A millisecond count that may wrap around, and a pause of so many milliseconds. */
+    struct Clock
+    {
+        std::function<std::uint32_t()> now;
+        std::function<void (int)> sleep;
+    };
+
+    /** waitOut with the time taken from the clock. */
+    static bool waitOut (const std::function<Attempt()>& attempt, const Clock& clock);
 };

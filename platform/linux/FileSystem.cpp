@@ -2,6 +2,7 @@
 #include "../TransientHold.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,6 +32,23 @@ namespace
                 return true;
 
         return false;
+    }
+
+    juce::Result renamed (const juce::File& from, const juce::File& to, unsigned int flags)
+    {
+        if (::renameat2 (AT_FDCWD, from.getFullPathName().toRawUTF8(), AT_FDCWD, to.getFullPathName().toRawUTF8(), flags) != 0)
+            return juce::Result::fail (std::strerror (errno));
+
+        // The new name is only safe from a power cut once the folder is written.
+        const auto folder = ::open (to.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+
+        if (folder >= 0)
+        {
+            ::fsync (folder);
+            ::close (folder);
+        }
+
+        return juce::Result::ok();
     }
 
     /** Whether nobody holds the file, or its holder let go within TransientHold's time. */
@@ -99,9 +117,12 @@ bool FileSystem::isRegularFile (const juce::File& path)
     return statOf (path, info) && S_ISREG (info.st_mode);
 }
 
-bool FileSystem::canRemove (const juce::File& file)
+juce::Result FileSystem::canRemove (const juce::File& file)
 {
-    return ! isReadOnlyFile (file) && letGoInTime (file);
+    if (isReadOnlyFile (file))
+        return juce::Result::fail (std::strerror (EACCES));
+
+    return letGoInTime (file) ? juce::Result::ok() : juce::Result::fail (std::strerror (EBUSY));
 }
 
 bool FileSystem::isHeld (const juce::File& file)
@@ -134,19 +155,16 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
     if (! letGoInTime (target))
         return juce::Result::fail (std::strerror (EBUSY));
 
-    if (::rename (replacement.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        return juce::Result::fail (std::strerror (errno));
+    return renamed (replacement, target, 0);
+}
 
-    // The new name is only safe from a power cut once the folder is written.
-    const auto folder = ::open (target.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+juce::Result FileSystem::rename (const juce::File& file, const juce::File& newName)
+{
+    // Windows renames no file that is held against deletion.
+    if (! letGoInTime (file))
+        return juce::Result::fail (std::strerror (EBUSY));
 
-    if (folder >= 0)
-    {
-        ::fsync (folder);
-        ::close (folder);
-    }
-
-    return juce::Result::ok();
+    return renamed (file, newName, RENAME_NOREPLACE);
 }
 
 bool FileSystem::isFullPath (const juce::String& path)

@@ -25,12 +25,10 @@ namespace
         return juce::String (text).trim();
     }
 
-    // Opening for deletion fails while another process holds the file
-    // without sharing deletion, as a host that loaded the plug-in may.
-    DWORD openForDeletion (const juce::File& file)
+    DWORD openWith (const juce::File& file, DWORD access)
     {
         const auto handle =
-            ::CreateFileW (file.getFullPathName().toWideCharPointer(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            ::CreateFileW (file.getFullPathName().toWideCharPointer(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 
         if (handle == INVALID_HANDLE_VALUE)
@@ -42,7 +40,23 @@ namespace
 
     bool isHoldError (DWORD error)
     {
-        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
+    }
+
+    // Opening for deletion fails while another process holds the file
+    // without sharing deletion. A program that loaded the file as its image
+    // (a host and its plug-in) closed its handle: opening for deletion then
+    // succeeds, and only opening for writing meets the hold; the file can
+    // then be neither replaced nor deleted.
+    DWORD openForRemoval (const juce::File& file)
+    {
+        const auto deletion = openWith (file, DELETE);
+
+        if (deletion != ERROR_SUCCESS)
+            return deletion;
+
+        const auto writing = openWith (file, FILE_WRITE_DATA);
+        return isHoldError (writing) ? writing : (DWORD) ERROR_SUCCESS;
     }
 
     // Access is also denied while a file's deletion is pending, which a
@@ -52,6 +66,18 @@ namespace
     {
         const auto maybeTransient = isHoldError (error) || (error == ERROR_ACCESS_DENIED && ! FileSystem::isReadOnlyFile (file));
         return maybeTransient ? TransientHold::Attempt::held : TransientHold::Attempt::done;
+    }
+
+    DWORD moved (const juce::File& from, const juce::File& to, DWORD flags)
+    {
+        const auto done = ::MoveFileExW (from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
+                                         flags | MOVEFILE_WRITE_THROUGH);
+        return done ? (DWORD) ERROR_SUCCESS : ::GetLastError();
+    }
+
+    juce::Result resultOf (DWORD error)
+    {
+        return error == ERROR_SUCCESS ? juce::Result::ok() : juce::Result::fail (systemMessage (error));
     }
 
     // The operation's last error, once it succeeded, failed for another
@@ -120,18 +146,18 @@ bool FileSystem::isRegularFile (const juce::File& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & notPlain) == 0;
 }
 
-bool FileSystem::canRemove (const juce::File& file)
+juce::Result FileSystem::canRemove (const juce::File& file)
 {
     if (isReadOnlyFile (file))
-        return false;
+        return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
 
-    const auto error = waitingOutHolds (file, [&file] { return openForDeletion (file); });
-    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND;
+    const auto error = waitingOutHolds (file, [&file] { return openForRemoval (file); });
+    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (systemMessage (error));
 }
 
 bool FileSystem::isHeld (const juce::File& file)
 {
-    return isHoldError (openForDeletion (file));
+    return isHoldError (openForRemoval (file));
 }
 
 juce::StringArray FileSystem::programsHolding (const juce::File& file)
@@ -145,16 +171,12 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
     if (isReadOnlyFile (target))
         return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
 
-    const auto error = waitingOutHolds (target,
-                                        [&]
-                                        {
-                                            const auto moved = ::MoveFileExW (replacement.getFullPathName().toWideCharPointer(),
-                                                                              target.getFullPathName().toWideCharPointer(),
-                                                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-                                            return moved ? (DWORD) ERROR_SUCCESS : ::GetLastError();
-                                        });
+    return resultOf (waitingOutHolds (target, [&] { return moved (replacement, target, MOVEFILE_REPLACE_EXISTING); }));
+}
 
-    return error == ERROR_SUCCESS ? juce::Result::ok() : juce::Result::fail (systemMessage (error));
+juce::Result FileSystem::rename (const juce::File& file, const juce::File& newName)
+{
+    return resultOf (waitingOutHolds (file, [&] { return moved (file, newName, 0); }));
 }
 
 bool FileSystem::isFullPath (const juce::String& path)

@@ -6,7 +6,8 @@
 //   quibor_fault_helper quit <failpoint>
 //   quibor_fault_helper database <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
 //   quibor_fault_helper installs <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
-//   quibor_fault_helper hold <file> <ready file> <milliseconds>
+//   quibor_fault_helper hold <file> <way> <ready file> <go file> <milliseconds>
+//   quibor_fault_helper fail <failpoint> [<how many times it is passed first>]
 //
 // "install" ends the process abruptly at the failpoint; "quit" asks the
 // application to quit there, as the window's close button does, and ends
@@ -17,8 +18,11 @@
 // Given the two files, it first writes the one and waits for the other, so
 // that helpers started one after another install at the same time;
 // notStartedExitCode when the word to start never came. "hold" holds the
-// file as a host that loaded it does, writes the ready file, and lets go
-// after the time; 0 when it could hold the file.
+// file in the way HeldFile names ("open", "loaded", "sharing"), writes the
+// ready file, and lets go the time after the go file appears; 0 when it
+// could hold the file. "fail" runs an installation that fails at the
+// failpoint, as a full disk or a file taken meanwhile makes it fail, and
+// ends with the installation's status.
 
 #include "FaultHelper.h"
 #include "app/InstallingScope.h"
@@ -32,12 +36,21 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 namespace
 {
+    enum class AtFailpoint
+    {
+        end,
+        quit,
+        fail
+    };
+
     juce::String chosenFailpoint;
     int passesBeforeFailing = 0;
-    bool quitAtFailpoint = false;
+    AtFailpoint atFailpoint = AtFailpoint::end;
 
     void askToQuit()
     {
@@ -100,11 +113,11 @@ namespace
         return 0;
     }
 
-    int holdFor (const juce::File& file, const juce::File& readyFile, int milliseconds)
+    int holdFor (const juce::File& file, HeldFile::Way way, const juce::File& readyFile, const juce::File& goFile, int milliseconds)
     {
-        const HeldFile held (file);
+        const HeldFile held (file, way);
 
-        if (! held.isHolding() || readyFile.create().failed())
+        if (! held.isHolding() || ! waitForTheStart (readyFile, goFile))
             return 1;
 
         juce::Thread::sleep (milliseconds);
@@ -123,10 +136,12 @@ void failpoint (const char* name)
     if (chosenFailpoint != name || passesBeforeFailing-- > 0)
         return;
 
-    if (quitAtFailpoint)
-        askToQuit();
-    else
-        std::_Exit (failpointExitCode);
+    switch (atFailpoint)
+    {
+        case AtFailpoint::quit: askToQuit(); break;
+        case AtFailpoint::fail: throw std::runtime_error (std::string ("A failure ") + name + ".");
+        case AtFailpoint::end: std::_Exit (failpointExitCode);
+    }
 }
 
 int main (int argc, char** argv)
@@ -134,10 +149,11 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const juce::StringArray args (argv + 1, argc - 1);
 
-    if ((args.size() == 2 || args.size() == 3) && args[0] == "install")
+    if ((args.size() == 2 || args.size() == 3) && (args[0] == "install" || args[0] == "fail"))
     {
         chosenFailpoint = args[1];
         passesBeforeFailing = args[2].getIntValue();
+        atFailpoint = args[0] == "fail" ? AtFailpoint::fail : AtFailpoint::end;
         return install();
     }
 
@@ -145,7 +161,7 @@ int main (int argc, char** argv)
     {
         const QUIBOR_InstallerApplication application;
         chosenFailpoint = args[1];
-        quitAtFailpoint = true;
+        atFailpoint = AtFailpoint::quit;
         return install();
     }
 
@@ -158,8 +174,9 @@ int main (int argc, char** argv)
         return run (args[1], args[2], args[3].getIntValue());
     }
 
-    if (args.size() == 4 && args[0] == "hold")
-        return holdFor (juce::File (args[1]), juce::File (args[2]), args[3].getIntValue());
+    if (args.size() == 6 && args[0] == "hold")
+        return holdFor (juce::File (args[1]), HeldFile::wayNamed (args[2]), juce::File (args[3]), juce::File (args[4]),
+                        args[5].getIntValue());
 
     return 2;
 }

@@ -2,29 +2,62 @@
 #include "FaultHelper.h"
 #include "ProductFiles.h"
 #include "platform/TransientHold.h"
+#include "support/HeldFile.h"
+#include "support/Wine.h"
+
+#include <ostream>
 
 namespace
 {
-    /** A helper process that holds a file as a host that loaded it does; ended with the test at the latest. */
+    /** A helper process that holds a file as another program does, from the
+        moment it is told to start; ended with the test at the latest. */
     class Holder
     {
     public:
-        Holder (const juce::File& file, const juce::File& readyFile, int milliseconds)
-            : process (startHelper ({ "hold", file.getFullPathName(), readyFile.getFullPathName(), juce::String (milliseconds) }))
+        Holder (const juce::File& file, const char* way, const juce::File& scratch, int milliseconds)
+            : readyFile (scratch.getChildFile ("holding")), goFile (scratch.getChildFile ("go")),
+              process (startHelper ({ "hold", file.getFullPathName(), way, readyFile.getFullPathName(), goFile.getFullPathName(),
+                                      juce::String (milliseconds) }))
         {
-            EXPECT_TRUE (waitAtTheStartLine ([&readyFile] { return readyFile.exists(); })) << "the helper never held the file";
+            EXPECT_TRUE (waitAtTheStartLine ([this] { return readyFile.exists(); })) << "the helper never held the file";
         }
 
         ~Holder() { process->kill(); }
+
+        /** The time it holds the file counts from now. */
+        void start() const { EXPECT_TRUE (goFile.create().wasOk()); }
 
         /** Whether it let go and ended well. */
         bool endsWell() const { return process->waitForProcessToFinish (60000) && process->getExitCode() == 0; }
 
     private:
+        juce::File readyFile;
+        juce::File goFile;
         std::unique_ptr<juce::ChildProcess> process;
     };
 
-    class HeldPlugIn : public FaultRun
+    struct HolderCase
+    {
+        const char* name;
+        // How the helper holds the file: see HeldFile::wayNamed.
+        const char* way;
+    };
+
+    void PrintTo (const HolderCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
+
+    const HolderCase holderCases[] = {
+        // A program that reads the file and shares no deletion.
+        { "OpenWithoutDeletion", "open" },
+        // A DAW that loaded the plug-in: it keeps no handle open, the image is mapped.
+        { "LoadedAsImage", "loaded" },
+    };
+
+    constexpr int aMoment = TransientHold::waitMilliseconds / 2;
+
+    class HeldPlugIn : public FaultRun, public testing::WithParamInterface<HolderCase>
     {
     protected:
         void SetUp() override
@@ -33,39 +66,87 @@ namespace
             ASSERT_TRUE (install());
             files = std::make_unique<ProductFiles> (settings);
             files->writeEarlierVersions();
+            // A real library, so that a host's way of loading it can hold it.
+            ASSERT_TRUE (juce::File (QUIBOR_TEST_IMAGE).copyFileTo (files->plugIn));
         }
 
-        juce::File readyFile() const { return scratch.getChildFile ("holding"); }
+        /** Installs and gives the milliseconds it took. */
+        int timedInstall (bool& installed)
+        {
+            const auto started = juce::Time::getMillisecondCounter();
+            installed = install();
+            return (int) (juce::Time::getMillisecondCounter() - started);
+        }
 
         std::unique_ptr<ProductFiles> files;
     };
+
+    // Windows' Restart Manager names the programs; Wine's names none.
+    bool systemNamesNobody()
+    {
+        return runsUnderWine() || (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) == 0;
+    }
 }
 
-// A virus scanner or an indexer opens a fresh file for a moment.
-TEST_F (HeldPlugIn, IsReplacedOnceItsHolderLetsGo)
+// A virus scanner or an indexer holds a fresh file for a moment; a DAW may be closed meanwhile.
+TEST_P (HeldPlugIn, IsReplacedOnceItsHolderLetsGo)
 {
-    const Holder holder (files->plugIn, readyFile(), 500);
+    const Holder holder (files->plugIn, GetParam().way, scratch, aMoment);
 
-    EXPECT_TRUE (install()) << settings.errorMessage;
+    holder.start();
+    auto installed = false;
+    const auto took = timedInstall (installed);
+
+    EXPECT_TRUE (installed) << settings.errorMessage;
+    EXPECT_GE (took, aMoment * 3 / 4) << "the hold was not waited out";
     EXPECT_TRUE (holder.endsWell());
     files->expectAllNew();
 }
 
 // A DAW that loaded the plug-in holds it until it is closed.
-TEST_F (HeldPlugIn, HeldForGoodStopsTheRunBeforeAnyFileIsReplaced)
+TEST_P (HeldPlugIn, HeldForGoodStopsTheRunBeforeAnyFileIsReplaced)
 {
-    const Holder holder (files->plugIn, readyFile(), 600000);
+    const Holder holder (files->plugIn, GetParam().way, scratch, 600000);
+    holder.start();
     const auto before = filesButTheLog();
 
-    const auto started = juce::Time::getMillisecondCounter();
-    EXPECT_FALSE (install());
-    const auto took = (int) (juce::Time::getMillisecondCounter() - started);
+    auto installed = false;
+    const auto took = timedInstall (installed);
 
-    EXPECT_EQ (settings.errorMessage,
-               "Couldn't delete existing file:\n" + files->plugIn.getFullPathName()
-                   + "\n\nIt is in use by another program, such as a DAW that has loaded it. Close it, then install again.");
+    EXPECT_FALSE (installed);
+    const auto heldText = "Couldn't delete existing file:\n" + files->plugIn.getFullPathName() + "\n\nIt is in use by ";
+
+    if (systemNamesNobody())
+        EXPECT_EQ (settings.errorMessage, heldText + "another program, such as a DAW that has loaded it. Close it, then install again.");
+    else
+        EXPECT_TRUE (settings.errorMessage.startsWith (heldText)) << settings.errorMessage;
+
     EXPECT_TRUE (filesButTheLog() == before) << "a file was replaced, or one was left beside them";
     files->expectNoTemporaryFiles();
     EXPECT_GE (took, TransientHold::waitMilliseconds) << "the hold was not waited out";
     EXPECT_LT (took, TransientHold::waitMilliseconds + 30000) << "the wait is bounded";
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, HeldPlugIn, testing::ValuesIn (holderCases),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// A scanner, an indexer or a sync client shares deletion: the earlier copy is
+// moved aside, the holder keeps it, and the new one takes its name.
+TEST_F (FaultRun, APlugInHeldSharingDeletionIsReplaced)
+{
+    ASSERT_TRUE (install());
+    const ProductFiles files (settings);
+    files.writeEarlierVersions();
+
+    {
+        const HeldFile held (files.plugIn, HeldFile::Way::openSharingEverything);
+        ASSERT_TRUE (held.isHolding());
+
+        EXPECT_TRUE (install()) << settings.errorMessage;
+        files.expectAllNew();
+    }
+
+    // What the holder kept is gone once it let go, or at the next run.
+    ASSERT_TRUE (install()) << settings.errorMessage;
+    files.expectAllNew();
 }

@@ -2,6 +2,7 @@
 #include "FaultHelper.h"
 #include "ProductFiles.h"
 #include "database/DatabaseTestSupport.h"
+#include "platform/EarlierCopies.h"
 
 #include <ostream>
 
@@ -70,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P (Faults, InterruptedInstallation,
                                      + std::to_string (testCase.param.passes + 1)
                                      + (testCase.param.installedBefore ? "OverAnInstallation" : "OnACleanProfile");
                           });
+
+// Killed between moving the earlier plug-in aside and putting the new one in
+// its place, a run leaves no plug-in under its name; the next run, even one
+// that then fails, puts the earlier copy back first.
+TEST_F (FaultRun, AFileMovedAsideByAKilledRunIsPutBackByTheNext)
+{
+    ASSERT_TRUE (install());
+    const ProductFiles files (settings);
+    files.writeEarlierVersions();
+
+    ASSERT_EQ (runHelper ({ "install", "after the earlier copy is moved aside", "1" }), failpointExitCode);
+    ASSERT_FALSE (files.plugIn.exists());
+
+    ASSERT_EQ (runHelper ({ "fail", "before a file is put in place", "0" }), 1);
+    EXPECT_TRUE (readBytes (files.plugIn) == "earlier version of Quibor.vst3");
+
+    for (const auto& sibling : files.plugIn.getParentDirectory().findChildFiles (juce::File::findFiles, false))
+        EXPECT_FALSE (EarlierCopies::isEarlierCopyOf (sibling, files.plugIn)) << sibling.getFullPathName();
+}
 
 namespace
 {

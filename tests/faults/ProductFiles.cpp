@@ -1,5 +1,6 @@
 #include "ProductFiles.h"
 
+#include "platform/EarlierCopies.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
 #include "support/Sandbox.h"
@@ -20,7 +21,8 @@ namespace
 ProductFiles::ProductFiles (const InstallSettings& settings)
     : device (juce::File (settings.maxPath).getChildFile ("=(Quibor)=.amxd")),
       plugIn (juce::File (settings.vst3Path).getChildFile ("Quibor.vst3")),
-      manual (juce::File (settings.dataPath).getChildFile ("help/Quibor_User_Manual_en.pdf"))
+      manual (juce::File (settings.dataPath).getChildFile ("help/Quibor_User_Manual_en.pdf")),
+      oldDevice (juce::File (settings.maxPath).getChildFile ("-=(QUIBOR)=-.amxd"))
 {
 }
 
@@ -60,6 +62,18 @@ void ProductFiles::expectEachWhole (bool missingAllowed) const
     }
 }
 
+void ProductFiles::expectAllEarlier() const
+{
+    for (const auto* file : { &device, &plugIn, &manual })
+        EXPECT_EQ (Sandbox::readBytes (*file), earlierVersionOf (*file)) << file->getFullPathName();
+}
+
+void ProductFiles::expectNone() const
+{
+    for (const auto* file : { &device, &plugIn, &manual })
+        EXPECT_FALSE (file->exists()) << file->getFullPathName();
+}
+
 void ProductFiles::expectAllNew() const
 {
     for (const auto* file : { &device, &plugIn, &manual })
@@ -70,7 +84,8 @@ void ProductFiles::expectAllNew() const
 
 void ProductFiles::expectNoTemporaryFiles() const
 {
-    for (const auto* file : { &device, &plugIn, &manual })
+    for (const auto* file : { &device, &plugIn, &manual, &oldDevice })
         for (const auto& sibling : file->getParentDirectory().findChildFiles (juce::File::findFiles, false))
-            EXPECT_FALSE (ReplacementFile::isTemporaryFileOf (sibling, *file)) << sibling.getFullPathName();
+            EXPECT_FALSE (ReplacementFile::isTemporaryFileOf (sibling, *file) || EarlierCopies::isEarlierCopyOf (sibling, *file))
+                << sibling.getFullPathName();
 }

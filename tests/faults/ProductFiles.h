@@ -20,16 +20,25 @@ public:
         never part of one or a mix. A missing file passes only where allowed. */
     void expectEachWhole (bool missingAllowed = false) const;
 
+    /** Every file holds its earlier version. */
+    void expectAllEarlier() const;
+
+    /** None of the files is there. */
+    void expectNone() const;
+
     /** Every file holds exactly what the installer writes, and no temporary
         file of the installer is left beside it. */
     void expectAllNew() const;
 
-    /** No temporary file of the installer is left beside any of the files. */
+    /** No temporary file of the installer, and no earlier copy it moved
+        aside, is left beside any of the files. */
     void expectNoTemporaryFiles() const;
 
     juce::File device;
     juce::File plugIn;
     juce::File manual;
+    // The name the device was once installed under, which an installation removes.
+    juce::File oldDevice;
 
 private:
     static std::string earlierVersionOf (const juce::File& file);

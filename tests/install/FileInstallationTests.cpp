@@ -2,6 +2,7 @@
 
 #include "install/FileInstallation.h"
 #include "install/string_exception.h"
+#include "platform/EarlierCopies.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
 #include "support/Sandbox.h"
@@ -210,7 +211,8 @@ namespace
         {
             for (const auto& target : { layout.device(), layout.plugin(), layout.manual() })
                 for (const auto& file : target.getParentDirectory().findChildFiles (juce::File::findFiles, false))
-                    EXPECT_FALSE (ReplacementFile::isTemporaryFileOf (file, target)) << file.getFullPathName();
+                    EXPECT_FALSE (ReplacementFile::isTemporaryFileOf (file, target) || EarlierCopies::isEarlierCopyOf (file, target))
+                        << file.getFullPathName();
         }
 
         Layout layout;
@@ -387,7 +389,7 @@ TEST_P (FileInstallationOnAFullDisk, ReportsTheFullDiskAndKeepsTheEarlierCopyWho
     EXPECT_TRUE (failure.startsWith (expected)) << failure;
     EXPECT_GT (failure.length(), expected.length()) << failure;
     EXPECT_EQ (reported, param.progress);
-    EXPECT_EQ (layout.device().getSize(), 233854);
+    EXPECT_FALSE (layout.device().exists()) << "the device written before the failure was not taken back";
     EXPECT_EQ (readBytes (cutShort), bigEarlierCopy.toStdString());
     expectNoTemporaryFiles();
 }

@@ -221,34 +221,44 @@ namespace
         { "heldForGood", Hold::forGood },
     };
 
-    /** Holds the file as the case says; one held for a moment is let go by a thread of its own. */
-    ReleasedLater holdOn (const juce::File& file, Hold hold)
-    {
-        if (hold == Hold::none)
-            return { nullptr, std::nullopt };
-
-        auto held = std::make_shared<HeldFile> (file);
-        EXPECT_TRUE (held->isHolding());
-        return { held, hold == Hold::forAMoment ? std::optional (std::chrono::milliseconds (300)) : std::nullopt };
-    }
+    constexpr auto aMoment = std::chrono::milliseconds (TransientHold::waitMilliseconds / 2);
 
     class FileSystemHold : public FolderSandbox, public testing::WithParamInterface<HoldCase>
     {
     protected:
         bool lastsForGood() const { return GetParam().hold == Hold::forGood; }
 
-        /** Runs the step and checks that a hold for good was waited out for the whole time, no longer. */
+        /** Holds the file as the case says while the step runs, one held for
+            a moment from right before the step for half the wait, and checks
+            that a hold was waited out: a hold for a moment until it ended, a
+            hold for good for the whole time and no longer.
+        */
         template <typename Step>
-        void timed (Step&& step)
+        void heldDuring (const juce::File& file, Step&& step)
         {
+            std::shared_ptr<HeldFile> held;
+
+            if (GetParam().hold != Hold::none)
+            {
+                held = std::make_shared<HeldFile> (file);
+                ASSERT_TRUE (held->isHolding());
+            }
+
+            EXPECT_EQ (FileSystem::isHeld (file), held != nullptr);
+
             const auto started = juce::Time::getMillisecondCounter();
+            const ReleasedLater release (std::move (held), GetParam().hold == Hold::forAMoment ? std::optional (aMoment) : std::nullopt);
             step();
             const auto waited = (int) (juce::Time::getMillisecondCounter() - started);
 
-            if (lastsForGood())
+            switch (GetParam().hold)
             {
-                EXPECT_GE (waited, TransientHold::waitMilliseconds);
-                EXPECT_LT (waited, TransientHold::waitMilliseconds + 20000) << "the wait is bounded";
+                case Hold::none: EXPECT_LT (waited, (int) aMoment.count()) << "nothing held the file"; break;
+                case Hold::forAMoment: EXPECT_GE (waited, (int) aMoment.count() * 3 / 4) << "the hold was not waited out"; break;
+                case Hold::forGood:
+                    EXPECT_GE (waited, TransientHold::waitMilliseconds);
+                    EXPECT_LT (waited, TransientHold::waitMilliseconds + 20000) << "the wait is bounded";
+                    break;
             }
         }
 
@@ -260,11 +270,12 @@ TEST_P (FileSystemHold, AHeldFileIsWaitedForAndThenRefused)
 {
     const auto file = target();
     writeFile (file, "old");
-    const auto hold = holdOn (file, GetParam().hold);
 
-    EXPECT_EQ (FileSystem::isHeld (file), GetParam().hold != Hold::none);
-    timed ([&] { EXPECT_EQ (FileSystem::canRemove (file), ! lastsForGood()); });
-    EXPECT_TRUE (FileSystem::programsHolding (file).isEmpty()) << "this system names nobody";
+    juce::Result removable = juce::Result::ok();
+    ASSERT_NO_FATAL_FAILURE (heldDuring (file, [&] { removable = FileSystem::canRemove (file); }));
+
+    EXPECT_EQ (removable.failed(), lastsForGood());
+    EXPECT_EQ (removable.getErrorMessage().isNotEmpty(), lastsForGood()) << "a refusal carries the system's reason";
 }
 
 TEST_P (FileSystemHold, AHeldTargetIsReplacedOnceLetGoOrLeftWhole)
@@ -273,18 +284,43 @@ TEST_P (FileSystemHold, AHeldTargetIsReplacedOnceLetGoOrLeftWhole)
     const auto replacement = scratch.getChildFile ("Quibor.vst3.new");
     writeFile (file, "old");
     writeFile (replacement, "new");
-    const auto hold = holdOn (file, GetParam().hold);
 
     juce::Result result = juce::Result::ok();
-    timed ([&] { result = FileSystem::moveInPlaceOf (replacement, file); });
+    ASSERT_NO_FATAL_FAILURE (heldDuring (file, [&] { result = FileSystem::moveInPlaceOf (replacement, file); }));
 
     EXPECT_EQ (result.failed(), lastsForGood()) << result.getErrorMessage();
     EXPECT_EQ (readBytes (file), lastsForGood() ? "old" : "new");
     EXPECT_EQ (replacement.exists(), lastsForGood());
 }
 
+TEST_P (FileSystemHold, AHeldFileIsRenamedOnceLetGoOrKeepsItsName)
+{
+    const auto file = target();
+    const auto newName = scratch.getChildFile ("Quibor.vst3.aside");
+    writeFile (file, "old");
+
+    juce::Result result = juce::Result::ok();
+    ASSERT_NO_FATAL_FAILURE (heldDuring (file, [&] { result = FileSystem::rename (file, newName); }));
+
+    EXPECT_EQ (result.failed(), lastsForGood()) << result.getErrorMessage();
+    EXPECT_EQ (readBytes (lastsForGood() ? file : newName), "old");
+    EXPECT_EQ (file.exists(), lastsForGood());
+}
+
 INSTANTIATE_TEST_SUITE_P (Entries, FileSystemHold, testing::ValuesIn (holdCases),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_F (FileSystemOperations, RenamingNeverReplacesWhatHasTheNewName)
+{
+    const auto file = scratch.getChildFile ("Quibor.vst3");
+    const auto taken = scratch.getChildFile ("Quibor.vst3.aside");
+    writeFile (file, "old");
+    writeFile (taken, "somebody else's file");
+
+    EXPECT_TRUE (FileSystem::rename (file, taken).failed());
+    EXPECT_EQ (readBytes (file), "old");
+    EXPECT_EQ (readBytes (taken), "somebody else's file");
+}
 
 TEST_F (FileSystemOperations, OnlyAPlainFileIsHeld)
 {
@@ -293,7 +329,7 @@ TEST_F (FileSystemOperations, OnlyAPlainFileIsHeld)
 
     EXPECT_FALSE (FileSystem::isHeld (folder));
     EXPECT_FALSE (FileSystem::isHeld (scratch.getChildFile ("missing")));
-    EXPECT_TRUE (FileSystem::canRemove (scratch.getChildFile ("missing")));
+    EXPECT_TRUE (FileSystem::canRemove (scratch.getChildFile ("missing")).wasOk());
 }
 
 TEST_F (FileSystemOperations, MovingAMissingFileFailsAndLeavesTheTarget)

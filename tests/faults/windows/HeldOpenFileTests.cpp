@@ -16,7 +16,7 @@ namespace
         *out << c.name;
     }
 
-    // How a host that loaded the plug-in may hold it.
+    // How a program that reads the plug-in may hold it; neither shares writing.
     const HeldOpenCase heldOpenCases[] = {
         { "SharingReading", FILE_SHARE_READ },
         { "SharingReadingAndDeletion", FILE_SHARE_READ | FILE_SHARE_DELETE },
@@ -27,12 +27,14 @@ namespace
 }
 
 // Once, the new plug-in was written into the held file's end and the file
-// then deleted; now it is whole, the earlier one or the new one.
-TEST_P (PlugInHeldOpen, IsReplacedWholeOrLeftWholeWithTheReason)
+// then deleted; later the device was replaced before the plug-in failed. Now
+// the hold is found before any file is replaced, and named.
+TEST_P (PlugInHeldOpen, StopsTheRunBeforeAnyFileIsReplaced)
 {
     ASSERT_TRUE (install());
     const ProductFiles files (settings);
     files.writeEarlierVersions();
+    const auto before = filesButTheLog();
 
     const auto held = ::CreateFileW (files.plugIn.getFullPathName().toWideCharPointer(), GENERIC_READ, GetParam().sharing, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -40,23 +42,11 @@ TEST_P (PlugInHeldOpen, IsReplacedWholeOrLeftWholeWithTheReason)
     const auto installed = install();
     ::CloseHandle (held);
 
-    files.expectEachWhole();
-    files.expectNoTemporaryFiles();
-    EXPECT_EQ (readBytes (files.plugIn) == "earlier version of Quibor.vst3", ! installed);
-
-    if (! installed)
-    {
-        const auto path = files.plugIn.getFullPathName();
-        const auto inUse = "\n\nIt is in use by another program, such as a DAW that has loaded it. Close it, then install again.";
-        EXPECT_TRUE (settings.errorMessage == "Couldn't delete existing file:\n" + path + inUse
-                     || settings.errorMessage.startsWith ("Couldn't copy new file:\n" + path + "\n\nReason:\n"))
-            << settings.errorMessage;
-    }
-
-    if (GetParam().sharing == FILE_SHARE_READ)
-    {
-        EXPECT_FALSE (installed) << "a file held against deletion cannot be replaced";
-    }
+    EXPECT_FALSE (installed) << "a file held against deletion or writing cannot be replaced";
+    EXPECT_TRUE (
+        settings.errorMessage.startsWith ("Couldn't delete existing file:\n" + files.plugIn.getFullPathName() + "\n\nIt is in use by "))
+        << settings.errorMessage;
+    EXPECT_TRUE (filesButTheLog() == before) << "a file was replaced, or one was left beside them";
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, PlugInHeldOpen, testing::ValuesIn (heldOpenCases),

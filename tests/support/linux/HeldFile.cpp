@@ -4,18 +4,31 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-HeldFile::HeldFile (const juce::File& file) : handle (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC))
+namespace
 {
-    if (handle >= 0 && ::flock ((int) handle, LOCK_SH | LOCK_NB) != 0)
+    // Linux lets an open file be renamed, replaced and deleted: only the
+    // ways that stop that on Windows take the stand-in's lock.
+    int holdOn (const juce::File& file, HeldFile::Way way)
     {
-        ::close ((int) handle);
-        handle = -1;
+        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+
+        if (descriptor >= 0 && way != HeldFile::Way::openSharingEverything && ::flock (descriptor, LOCK_SH | LOCK_NB) != 0)
+        {
+            ::close (descriptor);
+            return -1;
+        }
+
+        return descriptor;
     }
+}
+
+HeldFile::HeldFile (const juce::File& file, Way wayOfHolding) : handle (holdOn (file, wayOfHolding)), way (wayOfHolding)
+{
 }
 
 HeldFile::~HeldFile()
 {
-    if (handle >= 0)
+    if (isHolding())
         ::close ((int) handle);
 }
 

@@ -1,0 +1,94 @@
+#include "EarlierCopies.h"
+
+#include "FileSystem.h"
+
+namespace
+{
+    const juce::String earlierMark (".quibor-old-");
+
+    juce::File freshNameFor (const juce::File& file)
+    {
+        for (;;)
+        {
+            const auto candidate = file.getSiblingFile (file.getFileName() + earlierMark
+                                                        + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+
+            if (! FileSystem::exists (candidate))
+                return candidate;
+        }
+    }
+
+    juce::Array<juce::File> earlierCopiesOf (const juce::File& file)
+    {
+        juce::Array<juce::File> copies;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (file.getParentDirectory(), false, "*", juce::File::findFiles))
+            if (EarlierCopies::isEarlierCopyOf (entry.getFile(), file))
+                copies.add (entry.getFile());
+
+        return copies;
+    }
+}
+
+EarlierCopies::~EarlierCopies()
+{
+    restore();
+}
+
+juce::Result EarlierCopies::moveAside (const juce::File& file)
+{
+    if (! FileSystem::exists (file))
+    {
+        changes.push_back ({ file, {} });
+        return juce::Result::ok();
+    }
+
+    const auto earlierCopy = freshNameFor (file);
+    const auto moved = FileSystem::rename (file, earlierCopy);
+
+    if (moved.wasOk())
+        changes.push_back ({ file, earlierCopy });
+
+    return moved;
+}
+
+void EarlierCopies::discard()
+{
+    for (const auto& change : changes)
+        if (change.earlierCopy != juce::File())
+            FileSystem::deleteFile (change.earlierCopy);
+
+    changes.clear();
+}
+
+void EarlierCopies::restore()
+{
+    // The latest change first: a file changed twice ends as it was at the start.
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+    {
+        if (change->earlierCopy != juce::File())
+            FileSystem::moveInPlaceOf (change->earlierCopy, change->file);
+        else if (FileSystem::isFile (change->file))
+            FileSystem::deleteFile (change->file);
+    }
+
+    changes.clear();
+}
+
+void EarlierCopies::tidyAfterEarlierRuns (const juce::File& file)
+{
+    auto copies = earlierCopiesOf (file);
+
+    // Stopped between moving the file aside and putting the new one in its place.
+    if (! copies.isEmpty() && ! FileSystem::exists (file) && FileSystem::rename (copies.getFirst(), file).wasOk())
+        copies.remove (0);
+
+    for (const auto& copy : copies)
+        FileSystem::deleteFile (copy);
+}
+
+bool EarlierCopies::isEarlierCopyOf (const juce::File& candidate, const juce::File& file)
+{
+    return candidate.getParentDirectory() == file.getParentDirectory()
+           && candidate.getFileName().startsWith (file.getFileName() + earlierMark);
+}
