@@ -1,22 +1,11 @@
 #include "EarlierCopies.h"
 
 #include "FileSystem.h"
+#include "ReplacementFile.h"
 
 namespace
 {
     const juce::String earlierMark (".quibor-old-");
-
-    juce::File freshNameFor (const juce::File& file)
-    {
-        for (;;)
-        {
-            const auto candidate = file.getSiblingFile (file.getFileName() + earlierMark
-                                                        + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-
-            if (! FileSystem::exists (candidate))
-                return candidate;
-        }
-    }
 
     juce::Array<juce::File> earlierCopiesOf (const juce::File& file)
     {
@@ -43,7 +32,7 @@ juce::Result EarlierCopies::moveAside (const juce::File& file)
         return juce::Result::ok();
     }
 
-    const auto earlierCopy = freshNameFor (file);
+    const auto earlierCopy = ReplacementFile::freshSiblingOf (file, earlierMark);
     const auto moved = FileSystem::rename (file, earlierCopy);
 
     if (moved.wasOk())

@@ -73,6 +73,12 @@ public:
     */
     static juce::Result rename (const juce::File& file, const juce::File& newName);
 
+    /** The longest full path, in characters, that the system lets a program
+        open: on Windows MAX_PATH less its terminating null, unless the
+        machine allows long paths (which the installer's manifest asks for).
+    */
+    static int longestPath();
+
     /** The text is a complete path from the root (a drive or a network share
         on Windows), not one that depends on the working folder. */
     static bool isFullPath (const juce::String& path);

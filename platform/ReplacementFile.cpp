@@ -7,10 +7,15 @@ namespace
     const juce::String temporaryMark (".quibor-new-");
     constexpr int chunkSize = 65536;
 
-    juce::Result failedToWrite (const juce::Result& status)
+    juce::Result withReason (const juce::String& failure, const juce::Result& status)
     {
         const auto reason = status.getErrorMessage().trim();
-        return juce::Result::fail (reason.isEmpty() ? juce::String ("Failed to write") : "Failed to write\n" + reason);
+        return juce::Result::fail (reason.isEmpty() ? failure : failure + "\n" + reason);
+    }
+
+    juce::Result failedToWrite (const juce::Result& status)
+    {
+        return withReason ("Failed to write", status);
     }
 
     // A short write leaves no reason in the stream's status; writing the rest
@@ -36,29 +41,40 @@ namespace
         return juce::Result::ok();
     }
 
-    juce::File freshTemporaryFor (const juce::File& target)
-    {
-        for (;;)
-        {
-            const auto candidate = target.getSiblingFile (target.getFileName() + temporaryMark
-                                                          + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-
-            if (! FileSystem::exists (candidate))
-                return candidate;
-        }
-    }
+    // Marks of names beside a file are no longer than this.
+    constexpr int longestMark = 12;
+    constexpr int longestNumber = 16;
 }
 
 ReplacementFile::ReplacementFile (const juce::File& targetFile) : target (targetFile)
 {
     removeLeftovers();
-    temporary = freshTemporaryFor (target);
+    temporary = freshSiblingOf (target, temporaryMark);
 }
 
 ReplacementFile::~ReplacementFile()
 {
     if (FileSystem::isFile (temporary))
         FileSystem::deleteFile (temporary);
+}
+
+juce::File ReplacementFile::freshSiblingOf (const juce::File& file, const juce::String& mark)
+{
+    jassert (mark.length() <= longestMark);
+
+    for (;;)
+    {
+        const auto candidate =
+            file.getSiblingFile (file.getFileName() + mark + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+
+        if (! FileSystem::exists (candidate))
+            return candidate;
+    }
+}
+
+int ReplacementFile::longestPathFor (const juce::File& target)
+{
+    return target.getFullPathName().length() + longestMark + longestNumber;
 }
 
 bool ReplacementFile::isTemporaryFileOf (const juce::File& candidate, const juce::File& target)
@@ -88,7 +104,7 @@ juce::Result ReplacementFile::write (juce::InputStream& content)
 
     // Always a fresh file, never the end of one that is there already.
     if (out->failedToOpen() || ! out->setPosition (0) || out->truncate().failed())
-        return juce::Result::fail ("Failed to open");
+        return withReason ("Failed to open", out->getStatus());
 
     juce::HeapBlock<char> chunk (chunkSize);
     juce::int64 written = 0;

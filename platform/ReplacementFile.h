@@ -17,9 +17,9 @@ public:
     ~ReplacementFile();
 
     /** Writes all of the content into a fresh temporary file and flushes it
-        to the disk. Fails with "Failed to open", or with "Failed to write"
+        to the disk. Fails with "Failed to open" or "Failed to write", each
         followed by the system's reason on a further line when it gives one
-        (a full disk).
+        (a full disk, a folder that may not be written).
     */
     juce::Result write (juce::InputStream& content);
 
@@ -28,6 +28,14 @@ public:
 
     /** Whether the name is one this class gives its temporary files for the target. */
     static bool isTemporaryFileOf (const juce::File& candidate, const juce::File& target);
+
+    /** A name beside the file that nothing has: the file's own name, the
+        mark, and a random number. */
+    static juce::File freshSiblingOf (const juce::File& file, const juce::String& mark);
+
+    /** The length of the longest path that replacing the target writes:
+        the names beside it are longer than its own. */
+    static int longestPathFor (const juce::File& target);
 
 private:
     void removeLeftovers() const;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -165,6 +166,11 @@ juce::Result FileSystem::rename (const juce::File& file, const juce::File& newNa
         return juce::Result::fail (std::strerror (EBUSY));
 
     return renamed (file, newName, RENAME_NOREPLACE);
+}
+
+int FileSystem::longestPath()
+{
+    return PATH_MAX - 1;
 }
 
 bool FileSystem::isFullPath (const juce::String& path)

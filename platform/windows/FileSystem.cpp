@@ -179,6 +179,18 @@ juce::Result FileSystem::rename (const juce::File& file, const juce::File& newNa
     return resultOf (waitingOutHolds (file, [&] { return moved (file, newName, 0); }));
 }
 
+int FileSystem::longestPath()
+{
+    // Windows 10 1607 and later tell through ntdll whether the machine
+    // allows long paths to programs that declare themselves aware of them.
+    using AreLongPathsEnabled = BOOLEAN (WINAPI*)();
+    const auto ntdll = ::GetModuleHandleW (L"ntdll.dll");
+    const auto areLongPathsEnabled =
+        ntdll != nullptr ? reinterpret_cast<AreLongPathsEnabled> (::GetProcAddress (ntdll, "RtlAreLongPathsEnabled")) : nullptr;
+
+    return areLongPathsEnabled != nullptr && areLongPathsEnabled() ? 32767 : MAX_PATH - 1;
+}
+
 bool FileSystem::isFullPath (const juce::String& path)
 {
     const auto isSeparator = [] (juce::juce_wchar c) { return c == '\\' || c == '/'; };

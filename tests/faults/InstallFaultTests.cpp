@@ -309,12 +309,58 @@ TEST_F (FaultRun, AnUpdateStoppedByAFullDiskKeepsTheEarlierPlugInWhole)
     const auto expected = "Couldn't copy new file:\n" + files.plugIn.getFullPathName() + "\n\nReason:\nFailed to write\n";
     EXPECT_TRUE (settings.errorMessage.startsWith (expected)) << settings.errorMessage;
     EXPECT_GT (settings.errorMessage.length(), expected.length()) << "the system says why";
-    files.expectEachWhole();
+    files.expectAllEarlier();
     files.expectNoTemporaryFiles();
-    EXPECT_EQ (readBytes (files.plugIn), "earlier version of Quibor.vst3");
 
     EXPECT_TRUE (install());
     files.expectAllNew();
+}
+
+namespace
+{
+    /** A folder under the base whose path is exactly that long, made of names
+        no longer than any system allows. */
+    juce::File folderOfPathLength (const juce::File& base, int length)
+    {
+        auto folder = base;
+
+        while (folder.getFullPathName().length() < length)
+        {
+            const auto room = length - folder.getFullPathName().length() - 1;
+            folder = folder.getChildFile (juce::String::repeatedString ("d", juce::jmin (room, 200)));
+        }
+
+        return folder;
+    }
+}
+
+// Where the system allows no long paths, a device path that just fits would
+// pass every check and then fail beside the device, after the first file.
+TEST_F (FaultRun, AFolderPathTooLongToReplaceInIsRefusedBeforeAnyFileIsReplaced)
+{
+    ASSERT_TRUE (install());
+    const ProductFiles files (settings);
+    files.writeEarlierVersions();
+
+    const auto deviceName = juce::String ("=(Quibor)=.amxd");
+    const auto longMax = folderOfPathLength (scratch, FileSystem::longestPath() - 10 - deviceName.length() - 1);
+    ASSERT_TRUE (longMax.createDirectory().wasOk());
+    const auto device = longMax.getChildFile (deviceName);
+    ASSERT_EQ (device.getFullPathName().length(), FileSystem::longestPath() - 10);
+    {
+        // Written in place: a temporary name beside it would be too long as well.
+        juce::FileOutputStream out (device);
+        ASSERT_TRUE (out.openedOk() && out.writeText ("earlier version of the device", false, false, nullptr));
+    }
+
+    settings.maxPath = longMax.getFullPathName();
+    const auto before = filesButTheLog();
+
+    EXPECT_FALSE (install());
+
+    const auto expected = "Couldn't copy new file:\n" + device.getFullPathName() + "\n\nReason:\nThe path is too long: ";
+    EXPECT_TRUE (settings.errorMessage.startsWith (expected)) << settings.errorMessage;
+    EXPECT_TRUE (filesButTheLog() == before) << "a file was replaced, or one was left beside them";
 }
 
 namespace

@@ -305,9 +305,18 @@ TEST_P (FullDisk, TheFailureIsToldAndTheDatabaseKept)
         EXPECT_TRUE (settings.errorMessage.fromFirstOccurrenceOf ("Failed to write\n", false, false).isNotEmpty()) << settings.errorMessage;
     }
 
-    // The manual of the earlier installation is there whole, or not at all.
+    // The manual of the earlier installation is there whole, or not at all;
+    // the device and the plug-in written into the other folders before the
+    // manual failed are taken away again.
     const ProductFiles files (settings);
-    files.expectEachWhole (c.manualRemovedFirst);
+    files.expectEachWhole (c.manualRemovedFirst || ! c.succeeds);
+
+    if (! c.succeeds)
+    {
+        EXPECT_FALSE (files.device.exists());
+        EXPECT_FALSE (files.plugIn.exists());
+    }
+
     files.expectNoTemporaryFiles();
 
     EXPECT_TRUE (sqlitecheck::integrityOk (database()));
