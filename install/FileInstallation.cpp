@@ -116,8 +116,24 @@ namespace
     // The earlier copy is replaced only once the new one is complete; one
     // that could not be removed, or a folder in its place, is reported before
     // any product file is written.
+    // The temporary file and the earlier copy beside a target have longer
+    // names than the target: where the system allows no long paths, a target
+    // that just fits could not be replaced.
+    void refuseTooLong (const juce::File& file)
+    {
+        const auto needed = ReplacementFile::longestPathFor (file);
+
+        if (needed > FileSystem::longestPath())
+            throw string_exception (withReason ("Couldn't copy new file", file,
+                                                "The path is too long: installing this file needs paths of up to " + juce::String (needed)
+                                                    + " characters, and this system allows " + juce::String (FileSystem::longestPath())
+                                                    + ". Choose a folder with a shorter path."));
+    }
+
     void refuseUnreplaceable (const juce::File& file, const juce::String& reasonForAFolder)
     {
+        refuseTooLong (file);
+
         if (FileSystem::isFile (file))
         {
             const auto removable = FileSystem::canRemove (file);

@@ -186,7 +186,9 @@ int FileSystem::longestPath()
     using AreLongPathsEnabled = BOOLEAN (WINAPI*)();
     const auto ntdll = ::GetModuleHandleW (L"ntdll.dll");
     const auto areLongPathsEnabled =
-        ntdll != nullptr ? reinterpret_cast<AreLongPathsEnabled> (::GetProcAddress (ntdll, "RtlAreLongPathsEnabled")) : nullptr;
+        ntdll != nullptr
+            ? reinterpret_cast<AreLongPathsEnabled> (reinterpret_cast<void (*)()> (::GetProcAddress (ntdll, "RtlAreLongPathsEnabled")))
+            : nullptr;
 
     return areLongPathsEnabled != nullptr && areLongPathsEnabled() ? 32767 : MAX_PATH - 1;
 }

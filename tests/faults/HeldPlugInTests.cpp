@@ -143,7 +143,8 @@ TEST_F (FaultRun, APlugInHeldSharingDeletionIsReplaced)
         ASSERT_TRUE (held.isHolding());
 
         EXPECT_TRUE (install()) << settings.errorMessage;
-        files.expectAllNew();
+        files.expectEachWhole();
+        EXPECT_FALSE (readBytes (files.plugIn) == "earlier version of Quibor.vst3");
     }
 
     // What the holder kept is gone once it let go, or at the next run.
