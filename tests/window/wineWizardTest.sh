@@ -3,9 +3,10 @@
 # person would, and checks every page by what the window shows: an
 # installation (licence, options, finish in green, then the files and the
 # recorded paths inside the Wine prefix), a failed one (finish in red), one
-# while another process holds the plug-in as a DAW does (finish in red, the
-# user's files as they were), and the cancel question (No keeps the page,
-# Yes ends the program).
+# while another process has loaded the plug-in as a DAW does (finish in red
+# with the held-file text, the user's files as they were), one while a
+# scanner holds it sharing deletion (finish in green, every file new), and
+# the cancel question (No keeps the page, Yes ends the program).
 # Wine's settings (prefix, home, debug channels) come from the environment.
 set -euo pipefail
 
@@ -14,8 +15,10 @@ xtool=$2
 screenshots=$3
 # The version the installer was built as, which it records once installed.
 version=$4
-# A Windows program that can hold a file as a DAW holds the plug-in it loaded.
+# A Windows program that can hold a file as a DAW or a scanner holds it.
 holdingHelper=$5
+# A real library, which the helper loads as a DAW loads the plug-in.
+image=$6
 
 source "$(dirname "$0")/windowChecks.sh"
 requireDisplay
@@ -81,31 +84,64 @@ touch "$dataRoot/help"
 start wine "$installer"
 expectFailedInstallation "$dataRoot/help"
 
-echo "a DAW holds the plug-in"
-removeProductFolders
-mkdir -p "$maxFolder" "$vst3Folder"
-echo "the user's earlier device" >"$maxFolder/=(Quibor)=.amxd"
-echo "the user's earlier plug-in" >"$vst3Folder/Quibor.vst3"
+# Holds the earlier plug-in in the way HeldFile names, from now on.
+holdPlugIn() {
+    local way=$1
+    rm -f "$work/holding" "$work/go"
+    touch "$work/go"
+    wine "$holdingHelper" hold 'C:\Program Files\Common Files\VST3\Quibor.vst3' "$way" \
+        "$(winepath -w "$work/holding")" "$(winepath -w "$work/go")" 600000 </dev/null &
+    holder=$!
+    local deadline=$((SECONDS + stateTimeout))
+    until [[ -e "$work/holding" ]]; do
+        ((SECONDS < deadline)) && kill -0 "$holder" 2>/dev/null || fail "the helper never held the plug-in ($way)"
+        sleep 0.1
+    done
+}
+
+letGo() {
+    kill "$holder"
+    wait "$holder" 2>/dev/null || true
+    holder=
+}
+
+installEarlierCopies() {
+    removeProductFolders
+    mkdir -p "$maxFolder" "$vst3Folder"
+    echo "the user's earlier device" >"$maxFolder/=(Quibor)=.amxd"
+    cp "$image" "$vst3Folder/Quibor.vst3"
+}
+
+echo "a DAW has loaded the plug-in"
+installEarlierCopies
 before=$(listFiles "$maxFolder" "$vst3Folder")
-wine "$holdingHelper" hold 'C:\Program Files\Common Files\VST3\Quibor.vst3' "$(winepath -w "$work/holding")" 600000 </dev/null &
-holder=$!
-deadline=$((SECONDS + stateTimeout))
-until [[ -e "$work/holding" ]]; do
-    ((SECONDS < deadline)) && kill -0 "$holder" 2>/dev/null || fail "the helper never held the plug-in"
-    sleep 0.1
-done
+holdPlugIn loaded
 start wine "$installer"
 press next
 expectState options
 press next
 expectState finish-failure held-plug-in
-[[ $(listFiles "$maxFolder" "$vst3Folder") == "$before" ]] || fail "a file was replaced, or one was left beside them, while the plug-in was held"
-[[ $(cat "$maxFolder/=(Quibor)=.amxd") == "the user's earlier device" ]] || fail "the device was replaced while the plug-in was held"
+[[ $(listFiles "$maxFolder" "$vst3Folder") == "$before" ]] || fail "a file was replaced, or one was left beside them, while the plug-in was loaded"
+[[ $(cat "$maxFolder/=(Quibor)=.amxd") == "the user's earlier device" ]] || fail "the device was replaced while the plug-in was loaded"
+cmp -s "$image" "$vst3Folder/Quibor.vst3" || fail "the loaded plug-in was changed"
 press cancel
 answerQuestion yes
-expectEnd "Cancel after a held plug-in" 1
-kill "$holder"
-holder=
+expectEnd "Cancel after a loaded plug-in" 1
+letGo
+
+echo "a scanner holds the plug-in, sharing deletion"
+installEarlierCopies
+holdPlugIn sharing
+start wine "$installer"
+press next
+expectState options
+press next
+expectState finish-success scanned-plug-in
+[[ $(stat -c %s "$maxFolder/=(Quibor)=.amxd") == 233854 ]] || fail "the device is not the new one"
+[[ $(stat -c %s "$vst3Folder/Quibor.vst3") == 6379520 ]] || fail "the plug-in is not the new one"
+press cancel
+expectEnd "Finish after a scanned plug-in"
+letGo
 
 echo "cancelling"
 removeProductFolders
