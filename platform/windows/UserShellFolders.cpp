@@ -94,8 +94,7 @@ namespace
     // records none that is a full path.
     juce::String profileOf (const juce::String& sid)
     {
-        const auto recorded = readValue (HKEY_LOCAL_MACHINE, profileListKey + "\\" + sid, "ProfileImagePath");
-        const auto profile = isText (recorded) ? valueText (recorded) : juce::String();
+        const auto profile = valueText (readValue (HKEY_LOCAL_MACHINE, profileListKey + "\\" + sid, "ProfileImagePath"));
         return isFullPath (profile) ? profile : juce::String();
     }
 
