@@ -1,7 +1,6 @@
 #include "platform/KnownFolders.h"
 #include "platform/WhoseFolders.h"
 #include "platform/windows/DesktopUser.h"
-#include "platform/windows/DesktopUserFolders.h"
 #include "support/FolderSandbox.h"
 #include "support/Wine.h"
 
