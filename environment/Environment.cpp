@@ -4,6 +4,9 @@
 
 #include "platform/FileSystem.h"
 #include "platform/KnownFolders.h"
+#include "platform/WhoseFolders.h"
+
+#include <mutex>
 
 juce::String Environment::makerName;
 juce::String Environment::productName;
@@ -23,8 +26,26 @@ juce::String Environment::lastErrorSource;
 
 bool Environment::dataRootAvailable = false;
 
+namespace
+{
+    // Elevated by another account's password, the per-user folders may not
+    // be the ones the person at the desktop expects: the log says once whose
+    // they are.
+    void logWhoseFolders()
+    {
+        static std::once_flag logged;
+        std::call_once (logged,
+                        []
+                        {
+                            for (const auto& note : WhoseFolders::notes())
+                                writeLog (note, "KnownFolders");
+                        });
+    }
+}
+
 juce::File Environment::userDataLocation()
 {
+    logWhoseFolders();
     return KnownFolders::get (KnownFolders::Folder::roamingAppData).getChildFile (makerName).getChildFile (productName);
 }
 

@@ -2,6 +2,7 @@
 
 #include <sddl.h>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -40,9 +41,11 @@ namespace
         return userOf (owned.get());
     }
 
-    // Another account's process and token open only with the debug
-    // privilege, which an elevated administrator holds but has not enabled.
-    // It is enabled for those two calls alone.
+    // Another account's process opens only with the debug privilege, which
+    // an elevated administrator holds but has not enabled. It is enabled
+    // while the shell's process and token are opened, and no longer; its
+    // token is guarded by its own access list, which the privilege does not
+    // pass.
     class DebugPrivilege
     {
     public:
@@ -80,22 +83,27 @@ namespace
         TOKEN_PRIVILEGES previous {};
     };
 
-    WindowsHandle openTokenOf (HWND window)
+    struct OpenedToken
+    {
+        WindowsHandle token;
+        DWORD error = ERROR_SUCCESS;
+    };
+
+    OpenedToken openTokenOf (HWND window, DWORD access)
     {
         DWORD processId = 0;
 
         if (::GetWindowThreadProcessId (window, &processId) == 0)
-            return {};
+            return { {}, ::GetLastError() };
 
         const DebugPrivilege privilege;
         const WindowsHandle process (::OpenProcess (PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
         HANDLE token = nullptr;
 
-        // The shell asks for a user's folders by impersonating its token.
-        if (process.get() == nullptr || ! ::OpenProcessToken (process.get(), TOKEN_QUERY | TOKEN_IMPERSONATE | TOKEN_DUPLICATE, &token))
-            return {};
+        if (process.get() == nullptr || ! ::OpenProcessToken (process.get(), access, &token))
+            return { {}, ::GetLastError() };
 
-        return WindowsHandle (token);
+        return { WindowsHandle (token), ERROR_SUCCESS };
     }
 }
 
@@ -104,26 +112,21 @@ bool DesktopUser::isAnotherAccount (const Accounts& accounts)
     return accounts.shellUser.isNotEmpty() && accounts.processUser.isNotEmpty() && accounts.shellUser != accounts.processUser;
 }
 
-DesktopUser::Accounts DesktopUser::find (HWND shellWindow, WindowsHandle& shellToken)
+DesktopUser::Accounts DesktopUser::find (HWND shellWindow)
 {
-    shellToken = openTokenOf (shellWindow);
-    return { shellToken.get() != nullptr ? userOf (shellToken.get()) : juce::String(), processUser() };
+    // Asking for more than TOKEN_QUERY here would lose the shell's user
+    // exactly when it is another account: its token grants an administrator
+    // no more than reading.
+    const auto shellToken = openTokenOf (shellWindow, TOKEN_QUERY);
+    return { shellToken.token.get() != nullptr ? userOf (shellToken.token.get()) : juce::String(), processUser() };
 }
 
-WindowsHandle DesktopUser::tokenOfAnotherAccount (HWND shellWindow)
+WindowsHandle DesktopUser::impersonationToken (HWND shellWindow, DWORD& error)
 {
-    WindowsHandle shellToken;
-
-    if (! isAnotherAccount (find (shellWindow, shellToken)))
-        shellToken.reset();
-
-    return shellToken;
-}
-
-HANDLE DesktopUser::tokenOfAnotherAccount()
-{
-    static const auto token = tokenOfAnotherAccount (::GetShellWindow());
-    return token.get();
+    // The shell asks for a user's folders by impersonating its token.
+    auto opened = openTokenOf (shellWindow, TOKEN_QUERY | TOKEN_IMPERSONATE | TOKEN_DUPLICATE);
+    error = opened.error;
+    return std::move (opened.token);
 }
 
 juce::File DesktopUser::knownFolder (const KNOWNFOLDERID& folder, HANDLE token)

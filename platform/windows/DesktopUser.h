@@ -29,26 +29,23 @@ public:
     };
 
     /** True only when both accounts are known and differ: the per-user
-        folders are then asked for with the shell's token. Anything less
-        certain keeps the process's own folders.
+        folders are then the shell's user's. Anything less certain keeps the
+        process's own folders.
     */
     static bool isAnotherAccount (const Accounts& accounts);
 
     /** Finds both accounts, the shell's through the process of its window
-        (GetShellWindow's, or null when there is none); the shell's token,
-        when it could be opened, is handed over in shellToken.
+        (GetShellWindow's, or null when there is none). The shell's token is
+        only queried: that much Windows grants an administrator on another
+        account's token.
     */
-    static Accounts find (HWND shellWindow, WindowsHandle& shellToken);
+    static Accounts find (HWND shellWindow);
 
-    /** The token of the shell's user when that is another account than the
-        process's, otherwise none.
+    /** The shell's token with the rights to ask the shell for its user's
+        folders; none when Windows refuses them, as it may for another
+        account's token, and then error holds Windows' reason.
     */
-    static WindowsHandle tokenOfAnotherAccount (HWND shellWindow);
-
-    /** tokenOfAnotherAccount for GetShellWindow's window, found once: neither
-        account changes while the installer runs.
-    */
-    static HANDLE tokenOfAnotherAccount();
+    static WindowsHandle impersonationToken (HWND shellWindow, DWORD& error);
 
     /** The known folder of the token's user; an empty path when the shell
         cannot say.

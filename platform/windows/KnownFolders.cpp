@@ -1,23 +1,5 @@
 #include "../KnownFolders.h"
-#include "DesktopUser.h"
-
-namespace
-{
-    // Elevated by another account's password, the process is that account;
-    // the person at the desktop still expects their own folders.
-    juce::File perUserFolder (const KNOWNFOLDERID& folder, juce::File::SpecialLocationType processUsersFolder)
-    {
-        if (const auto token = DesktopUser::tokenOfAnotherAccount())
-        {
-            const auto desktopUsersFolder = DesktopUser::knownFolder (folder, token);
-
-            if (desktopUsersFolder != juce::File())
-                return desktopUsersFolder;
-        }
-
-        return juce::File::getSpecialLocation (processUsersFolder);
-    }
-}
+#include "DesktopUserFolders.h"
 
 juce::File KnownFolders::simulationRoot()
 {
@@ -28,9 +10,11 @@ juce::File KnownFolders::get (Folder folder)
 {
     switch (folder)
     {
-        case Folder::roamingAppData: return perUserFolder (FOLDERID_RoamingAppData, juce::File::userApplicationDataDirectory);
+        // Elevated by another account's password, the process is that
+        // account; the person at the desktop still expects their own folders.
+        case Folder::roamingAppData:
+        case Folder::documents: return DesktopUserFolders::chosen (folder).folder;
         case Folder::commonAppData: return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
-        case Folder::documents: return perUserFolder (FOLDERID_Documents, juce::File::userDocumentsDirectory);
         case Folder::programFiles: return juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory);
     }
 

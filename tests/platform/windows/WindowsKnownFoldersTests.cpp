@@ -1,6 +1,8 @@
 #include "platform/KnownFolders.h"
+#include "platform/WhoseFolders.h"
 #include "platform/windows/DesktopUser.h"
 #include "support/FolderSandbox.h"
+#include "support/Wine.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -169,29 +171,36 @@ TEST_F (DesktopUserSearch, FindsTheUserOfTheShellsProcess)
 {
     ASSERT_NO_FATAL_FAILURE (disableDebugPrivilege());
 
-    WindowsHandle shellToken;
-    const auto accounts = DesktopUser::find (standInShell, shellToken);
+    const auto accounts = DesktopUser::find (standInShell);
 
-    ASSERT_NE (shellToken.get(), nullptr);
     EXPECT_TRUE (accounts.shellUser.startsWith ("S-1-")) << accounts.shellUser;
     EXPECT_EQ (accounts.shellUser, accounts.processUser);
     EXPECT_FALSE (isDebugPrivilegeEnabled()) << "the search leaves the debug privilege enabled";
 
-    EXPECT_EQ (DesktopUser::tokenOfAnotherAccount (standInShell).get(), nullptr);
+    DWORD error = ERROR_SUCCESS;
+    EXPECT_NE (DesktopUser::impersonationToken (standInShell, error).get(), nullptr) << error;
+    EXPECT_FALSE (isDebugPrivilegeEnabled()) << "opening the token leaves the debug privilege enabled";
 }
 
 TEST_F (DesktopUserSearch, WithoutAShellWindowKeepsTheProcesssFolders)
 {
-    WindowsHandle shellToken;
-    const auto accounts = DesktopUser::find (nullptr, shellToken);
+    const auto accounts = DesktopUser::find (nullptr);
 
-    EXPECT_EQ (shellToken.get(), nullptr);
     EXPECT_EQ (accounts.shellUser, juce::String());
     EXPECT_TRUE (accounts.processUser.startsWith ("S-1-")) << accounts.processUser;
 
-    // Wine's own session: no shell window, hence no other account.
-    EXPECT_EQ (::GetShellWindow(), nullptr);
-    EXPECT_EQ (DesktopUser::tokenOfAnotherAccount(), nullptr);
+    DWORD error = ERROR_SUCCESS;
+    EXPECT_EQ (DesktopUser::impersonationToken (nullptr, error).get(), nullptr);
+    EXPECT_NE (error, static_cast<DWORD> (ERROR_SUCCESS));
+
+    // Wine runs no shell window; on Windows the tests run as the desktop's
+    // own user. Either way the folders are plainly the process's own.
+    if (runsUnderWine())
+    {
+        EXPECT_EQ (::GetShellWindow(), nullptr);
+    }
+
+    EXPECT_EQ (WhoseFolders::notes(), juce::StringArray());
 }
 
 namespace
@@ -226,9 +235,9 @@ TEST_P (DesktopUsersFolders, AreTodaysForTheProcesssOwnUser)
     const auto todays = juce::File::getSpecialLocation (param.jucesFolder);
     ASSERT_NE (todays, juce::File());
 
-    WindowsHandle shellToken;
-    DesktopUser::find (standInShell, shellToken);
-    ASSERT_NE (shellToken.get(), nullptr);
+    DWORD error = ERROR_SUCCESS;
+    const auto shellToken = DesktopUser::impersonationToken (standInShell, error);
+    ASSERT_NE (shellToken.get(), nullptr) << error;
 
     EXPECT_EQ (DesktopUser::knownFolder (*param.shellFolder, shellToken.get()).getFullPathName(), todays.getFullPathName());
     EXPECT_EQ (KnownFolders::get (param.folder).getFullPathName(), todays.getFullPathName());
