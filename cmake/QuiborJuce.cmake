@@ -77,4 +77,8 @@ else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(QUIBOR_JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg freetype2)
     target_link_libraries(quibor_juce PUBLIC PkgConfig::QUIBOR_JUCE_SYSTEM_LIBS)
+    # Where zenity or kdialog is installed, JUCE would hand the folder chooser
+    # to that other process, out of reach of the tests that must see it open
+    # or stay shut: JUCE's own dialog is the same on every machine.
+    target_compile_definitions(quibor_juce PUBLIC JUCE_DISABLE_NATIVE_FILECHOOSERS=1)
 endif()

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Runs one registered GoogleTest program (the command after this script, Wine
 # and its arguments) and tells CTest how it went by its exit status alone:
-# its own on failure, 77 (a skip) when it passed but a case was skipped.
+# its own on failure, 77 (a skip) when it passed but a case was skipped, and
+# 1 when no case ran at all. The names come from the source text, not from
+# the program: a renamed or removed test matches no case, and GoogleTest
+# calls that a success. With QUIBOR_WINE_CASES set, more cases than that fail
+# too: the test's time limit was counted for that many.
 #
 # CTest's SKIP_REGULAR_EXPRESSION would not do: a TEST_P is one CTest test
 # for all its cases here, and a match marks the test skipped whatever its
@@ -15,7 +19,19 @@ trap 'rm -f "$output"' EXIT
 "$@" 2>&1 | tee "$output"
 status=${PIPESTATUS[0]}
 
-if [[ $status -eq 0 ]] && grep -q '^\[  SKIPPED \]' "$output"; then
+if [[ $status -ne 0 ]]; then
+    exit "$status"
+fi
+cases=$(grep -c '^\[ RUN      \] ' "$output")
+if [[ -n ${QUIBOR_WINE_CASES:-} && $cases -gt $QUIBOR_WINE_CASES ]]; then
+    echo "QuiborWineTest.sh: $cases cases ran, but cmake/QuiborWineTests.cmake counts $QUIBOR_WINE_CASES in its time limit" >&2
+    exit 1
+fi
+if ! grep -q -e '^\[       OK \] ' -e '^\[  SKIPPED \] ' "$output"; then
+    echo "QuiborWineTest.sh: the filter matched no test of the program" >&2
+    exit 1
+fi
+if grep -q '^\[  SKIPPED \]' "$output"; then
     exit 77
 fi
-exit "$status"
+exit 0

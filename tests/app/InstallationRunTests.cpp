@@ -251,7 +251,10 @@ TEST_P (EarlyLogLine, ARecordReadBeforeTheUserDataTreeIsLoggedIntoIt)
         }
     };
 
-    ASSERT_TRUE (runInstallation (settings, databaseStaysAway));
+    // A failure inside the scope leaves the scope only: the run goes on.
+    auto succeeded = false;
+    ASSERT_NO_FATAL_FAILURE (succeeded = runInstallation (settings, databaseStaysAway));
+    ASSERT_TRUE (succeeded);
 
     std::vector<std::string> expected { "The recorded installed version is ignored: it does not hold a version (InstalledVersion)",
                                         commonRecord.getFullPathName().toStdString() + " (InstalledVersion)" };

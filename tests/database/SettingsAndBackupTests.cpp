@@ -4,9 +4,11 @@
 
 #include "database/DatabaseQuibor.h"
 #include "environment/Environment.h"
-#include "support/UntouchedFiles.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 using sqlitecheck::Rows;
 
@@ -478,8 +480,11 @@ TEST_F (Backups, OfBackupsFromTheSameSecondTheHighestNumberIsTheNewest)
 {
     makeDatabase ("9");
 
-    for (int i = 1; i <= 5; ++i)
+    // The highest number is made neither first nor last: neither the order of
+    // making nor the folder's listing can pass for the rule.
+    for (const auto number : { 1, 2, 5, 3, 4 })
     {
+        writeFile (numberFile(), juce::String (number - 1));
         DatabaseQuibor db (dbFile.getFullPathName());
         ASSERT_TRUE (db.createBackup (backupDir));
     }
@@ -520,15 +525,17 @@ TEST_F (Backups, AMissingBackupFolderFailsReopensAndLeavesTheNumber)
     EXPECT_EQ (backupNames(), std::vector<std::string> { "Quibor_5.bak" });
 }
 
+// The refusal is the sign that nothing was tried: a copy attempted at the
+// root would leave another line, or none where the process may write there.
 TEST_F (Backups, AnEmptyBackupFolderNeverWritesAtTheRoot)
 {
     makeDatabase ("10");
 
     DatabaseQuibor db (dbFile.getFullPathName());
-    const UntouchedFiles places { juce::File::getCurrentWorkingDirectory().getChildFile ("Quibor_1.bak"), juce::File ("/Quibor_1.bak") };
     EXPECT_FALSE (db.createBackup (juce::File()));
     EXPECT_TRUE (db.isOpen());
-    EXPECT_EQ (places.changed(), juce::StringArray());
+    EXPECT_EQ (logLines(),
+               (std::vector<std::string> { "no backup folder (DatabaseQuibor.createBackup)", " (DatabaseQuibor.createBackup)" }));
     EXPECT_FALSE (numberFile().exists());
 }
 
@@ -548,6 +555,43 @@ TEST_F (Backups, AFailedIntegrityCheckCopiesNothingAndLogsBothEntries)
     EXPECT_EQ (logLines(), (std::vector<std::string> { " (Database.checkIntegrity)",
                                                        "select _code from _health_check where _selector = 1; (Database.checkIntegrity)",
                                                        "checkIntegrity failed (DatabaseQuibor.createBackup)" }));
+}
+
+// The installer's connection keeps the pages it has checked while the file's
+// change counter stays the same; a page spoilt on the disk behind its back
+// then reaches the copy only, which SQLite reads back as damaged.
+TEST_F (Backups, ACopyThatFailsItsCheckIsNeitherKeptNorCounted)
+{
+    makeDatabase ("10");
+    const auto pageSize = std::stoll (sqlitecheck::scalar (dbFile, "pragma page_size;"));
+    const auto indexPage =
+        std::stoll (sqlitecheck::scalar (dbFile, "select rootpage from sqlite_master where name = 'sqlite_autoindex_Settings_1';"));
+    const auto key = readBytes (dbFile).find ("max_backups", static_cast<size_t> ((indexPage - 1) * pageSize));
+    ASSERT_LT (key, static_cast<size_t> (indexPage * pageSize));
+
+    DatabaseQuibor db (dbFile.getFullPathName());
+    ASSERT_TRUE (db.createBackup (backupDir));
+    ASSERT_TRUE (logFile.deleteFile());
+
+    {
+        // The index's key no longer matches its row: a damage that SQLite's
+        // check reports rather than one it stops at.
+        std::fstream file (std::filesystem::u8path (dbFile.getFullPathName().toStdString()),
+                           std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp (static_cast<std::streamoff> (key));
+        file.put ('M');
+        ASSERT_TRUE (file.flush().good());
+    }
+
+    EXPECT_FALSE (db.createBackup (backupDir));
+
+    EXPECT_EQ (backupNames(), std::vector<std::string> { "Quibor_1.bak" });
+    EXPECT_TRUE (sqlitecheck::integrityOk (backup (1)));
+    EXPECT_EQ (readBytes (numberFile()), "1");
+    const auto lines = logLines();
+    ASSERT_EQ (lines.size(), 2u) << testing::PrintToString (lines);
+    EXPECT_EQ (lines[0].rfind ("the copy failed its integrity check: ", 0), 0u) << lines[0];
+    EXPECT_EQ (lines[1], backup (2).getFullPathName().toStdString() + " (DatabaseQuibor.createBackup)");
 }
 
 TEST_F (Backups, AMissingHealthCheckTableFailsTheBackup)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -349,7 +350,7 @@ namespace
     {
         const char* name;
         const char* statements; // run by another connection, which keeps what they began
-        bool momentary; // released soon after the run started, well within the busy timeout
+        bool momentary; // released soon after the file stage, well within the busy timeout
         std::vector<std::string> log;
     };
 
@@ -388,9 +389,26 @@ TEST_P (LockedDatabase, AShortLockIsWaitedForAndALongOneLogged)
     chooseOtherFolders();
 
     {
-        const ReleasedLater other (connectionThatRan (database(), c.statements),
-                                   c.momentary ? std::optional (std::chrono::milliseconds (500)) : std::nullopt);
-        EXPECT_TRUE (install());
+        // Started once the files are written, so that however long they take
+        // the lock is still there when the database stage meets it.
+        const auto held = std::chrono::milliseconds (500);
+        auto other = connectionThatRan (database(), c.statements);
+        std::optional<ReleasedLater> release;
+        auto releasedAt = std::chrono::steady_clock::time_point::max();
+
+        const auto releaseAfterTheFiles = [&] (const std::function<void()>& fileStage)
+        {
+            fileStage();
+            releasedAt = std::chrono::steady_clock::now() + held;
+            release.emplace (std::move (other), c.momentary ? std::optional (held) : std::nullopt);
+        };
+
+        EXPECT_TRUE (runInstallation (settings, releaseAfterTheFiles));
+
+        if (c.momentary)
+        {
+            EXPECT_GE (std::chrono::steady_clock::now(), releasedAt) << "the database stage ended before the lock was let go";
+        }
     }
 
     const auto paths = std::make_pair (setting ("install_path_plugin"), setting ("install_path_max"));

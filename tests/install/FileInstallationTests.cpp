@@ -252,7 +252,7 @@ namespace
 TEST_P (FileInstallationSituations, LeavesTheFilesAndReportsAsExpected)
 {
     const auto& param = GetParam();
-    param.arrange (layout);
+    ASSERT_NO_FATAL_FAILURE (param.arrange (layout));
 
     std::vector<int> reported;
     const auto failure = install ([&] (int percent) { reported.push_back (percent); });
@@ -302,8 +302,8 @@ TEST_F (FileInstallation, DataPathThatCannotBeCreatedStopsBeforeAnythingIsWritte
 
 TEST_F (FileInstallation, ExtractingOntoAReadOnlyFileOrAFolderIsRefused)
 {
-    writeEarlierCopy (layout.device(), true);
-    makeBundleFolder (layout.plugin());
+    ASSERT_NO_FATAL_FAILURE (writeEarlierCopy (layout.device(), true));
+    ASSERT_NO_FATAL_FAILURE (makeBundleFolder (layout.plugin()));
 
     const struct
     {
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P (Install, FileInstallationOnAFullDisk, testing::ValuesI
 
 TEST_F (FileInstallation, AHelpFolderThatCannotBeCreatedStopsBeforeAnyFileIsReplaced)
 {
-    writeEarlierCopy (layout.device(), false);
+    ASSERT_NO_FATAL_FAILURE (writeEarlierCopy (layout.device(), false));
     // The data path is there, but as a file: nothing can be created inside it.
     writeFile (layout.data, "a file where the data folder should be");
 
