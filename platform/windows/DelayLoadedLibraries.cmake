@@ -32,6 +32,16 @@ function(quibor_delay_load target)
     set(folder "${CMAKE_BINARY_DIR}/delay-loaded")
     set(importLibraries)
 
+    # One left from a library since taken off the list would still stand in
+    # for the toolchain's own.
+    file(GLOB made RELATIVE "${folder}" "${folder}/lib*.a")
+    foreach(importLibrary IN LISTS made)
+        string(REGEX REPLACE "^lib(.*)[.]a$" "\\1" library "${importLibrary}")
+        if(NOT library IN_LIST QUIBOR_DELAY_LOADED_LIBRARIES)
+            file(REMOVE "${folder}/${importLibrary}")
+        endif()
+    endforeach()
+
     foreach(library IN LISTS QUIBOR_DELAY_LOADED_LIBRARIES)
         set(definition "${folder}/${library}.def")
         set(importLibrary "${folder}/lib${library}.a")
