@@ -67,11 +67,12 @@ done
 # than under Wine's debugger.
 export WINEDLLOVERRIDES="$(IFS=,; echo "${searched[*]}")=n,b;winedbg.exe=d;${WINEDLLOVERRIDES:-}"
 
-# The control imports what the installer imports at start, or it would not
-# show what Wine loads for the installer.
+# The control imports the KnownDLLs that the installer imports at start, or
+# it would not show what Wine's own libraries load for the installer.
 controlImports=$(startupImports "$control" | sort)
-[[ "$controlImports" == "$(sort <<<"$imports")" ]] \
-    || fail "the control imports $(echo $controlImports), the installer $(echo $imports)"
+knownImports=$(for dll in $imports; do isKnownLibrary "$dll" && echo "$dll"; done | sort)
+[[ "$controlImports" == "$knownImports" ]] \
+    || fail "the control imports $(echo $controlImports), the installer the KnownDLLs $(echo $knownImports)"
 
 # Runs the control in the folder and lists the planted libraries it
 # loaded. The probe, loaded by its bare name before the search is limited,
