@@ -4,7 +4,7 @@
 # can drop a file unasked), before any code of the installer has run. Each is
 # loaded instead on the first call of one of its functions, by which time the
 # search is limited to the system folder (LibrarySearch).
-set(QUIBOR_DELAY_LOADED_LIBRARIES dxgi version wininet winmm wsock32)
+set(QUIBOR_DELAY_LOADED_LIBRARIES version wininet winmm wsock32)
 
 find_program(QUIBOR_DLLTOOL ${QUIBOR_MINGW_TRIPLE}-dlltool REQUIRED)
 

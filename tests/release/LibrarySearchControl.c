@@ -1,5 +1,5 @@
-/* The control of the planted-library check: a program that imports the same
-   system libraries as the installer and limits the library search before
+/* The control of the planted-library check: a program that imports the
+   KnownDLLs that the installer imports and limits the library search before
    anything else, as the installer does, and then ends. A planted library
    that loads into it was loaded by Wine's own libraries as they started,
    which no program can prevent. Given a library's name, it first loads that
@@ -20,12 +20,12 @@
 /* The one function type that any other converts to without a warning. */
 typedef void (*AnyFunction) (void);
 
-/* One function of each library the installer imports (the check compares
-   both import tables). */
+/* One function of each KnownDLL the installer imports (the check compares
+   the import tables). */
 __attribute__ ((used)) static const AnyFunction imported[] = {
-    (AnyFunction) RegCloseKey, (AnyFunction) GetOpenFileNameW, (AnyFunction) GetStockObject,
-    (AnyFunction) ImmGetContext, (AnyFunction) CoInitialize, (AnyFunction) SysFreeString,
-    (AnyFunction) ShellExecuteW, (AnyFunction) PathFileExistsW, (AnyFunction) GetDC, (AnyFunction) WSAStartup,
+    (AnyFunction) RegCloseKey,  (AnyFunction) GetOpenFileNameW, (AnyFunction) GetStockObject, (AnyFunction) ImmGetContext,
+    (AnyFunction) CoInitialize, (AnyFunction) SysFreeString,    (AnyFunction) ShellExecuteW,  (AnyFunction) PathFileExistsW,
+    (AnyFunction) GetDC,        (AnyFunction) WSAStartup,
 };
 
 int main (int argc, char** argv)

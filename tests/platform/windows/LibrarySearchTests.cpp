@@ -49,8 +49,8 @@ namespace
 
     private:
         const juce::File previous = juce::File::getCurrentWorkingDirectory();
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                      .getNonexistentChildFile ("quibor-library-search", {}, false);
+        const juce::File folder =
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quibor-library-search", {}, false);
     };
 }
 
