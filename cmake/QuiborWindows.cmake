@@ -1,7 +1,10 @@
 # Windows-only parts of the build: the executable's resources and a link
-# that needs no DLLs beyond Windows' own.
+# that needs no DLLs beyond Windows' own, loading at start only those that
+# Windows never looks for beside the executable.
 
 enable_language(RC)
+
+include("${CMAKE_SOURCE_DIR}/platform/windows/DelayLoadedLibraries.cmake")
 
 # The PE header's time stamp would make every link differ from the last.
 add_link_options(-Wl,--no-insert-timestamp)
