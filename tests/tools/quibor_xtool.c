@@ -15,7 +15,8 @@
                          window: RRGGBB@X,Y,W,H holds when a pixel of that colour
                          is in the rectangle (window coordinates), !RRGGBB@... when
                          none is. Fails at once, with status 3, when the window is
-                         not or no longer shown.
+                         not or no longer shown, with status 2 when a rectangle
+                         reaches outside the window.
    gone SECONDS WINDOW   waits until the window is unmapped or destroyed.
    keysyms NAME...       puts each keysym that no key has on a spare key.
 */
@@ -188,6 +189,17 @@ static int parseCheck (const char* text, Check* check)
            && check->width > 0 && check->height > 0;
 }
 
+/* A rectangle that reaches past the window reads what lies beside it: a
+   window that shows nothing of its own could then pass on its neighbour's
+   colours. */
+static int liesInside (Display* display, Window window, const Check* check)
+{
+    XWindowAttributes attributes;
+
+    return XGetWindowAttributes (display, window, &attributes) != 0 && check->x >= 0 && check->y >= 0
+           && check->x + check->width <= attributes.width && check->y + check->height <= attributes.height;
+}
+
 static unsigned long rgbOf (XImage* image, int x, int y)
 {
     const unsigned long pixel = XGetPixel (image, x, y);
@@ -295,6 +307,15 @@ static int waitForShows (Display* display, double seconds, Window window, int co
         {
             fprintf (stderr, "window %lu is not shown\n", (unsigned long) window);
             return 3;
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            if (! liesInside (display, window, &checks[i]))
+            {
+                fprintf (stderr, "%s reaches outside window %lu\n", checks[i].text, (unsigned long) window);
+                return 2;
+            }
         }
 
         for (int i = 0; i < count && failing < 0; ++i)

@@ -95,7 +95,7 @@ answerQuestion() {
         question=$("$xtool" find "$stateTimeout" "$questionTitle" "$pid" "$window") || fail "no question appeared"
         status=0
         # shellcheck disable=SC2086
-        "$xtool" shows "$stateTimeout" "$question" $questionDrawn 2>/dev/null || status=$?
+        "$xtool" shows "$stateTimeout" "$question" $questionDrawn || status=$?
         if ((status == 0)); then
             shoot "$question" question
             timeout "$stateTimeout" xdotool windowfocus --sync "$question" key "$key" || fail "the question took no keys"

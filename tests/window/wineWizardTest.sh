@@ -30,9 +30,10 @@ vst3Folder="$WINEPREFIX/drive_c/Program Files/Common Files/VST3"
 maxFolder="$HOME/Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect"
 dataRoot="$roaming/Tessarove/Quibor"
 
-# Wine's own message box: its question mark on the dialog's face, and the
-# keys of its Yes and No buttons.
-questionDrawn="3465A4@0,0,60,100 F5F5F5@0,0,60,100"
+# Wine's own message box: its question mark, and black text on the dialog's
+# face beside it, all within the smallest box (212 x 80); and the keys of its
+# Yes and No buttons.
+questionDrawn="3465A4@0,0,50,80 000000@50,14,150,22 F5F5F5@50,14,150,22"
 questionYes=y
 questionNo=n
 
