@@ -54,19 +54,11 @@ namespace
         using string_exception::string_exception;
     };
 
-    // A user who is told what holds the file knows what to close; one whom
-    // nothing holds is told the system's reason (an access list, a protected
-    // folder). A read-only file needs no more than its name.
     CannotDelete cannotDelete (const juce::File& file, const juce::Result& refusal)
     {
-        auto text = "Couldn't delete existing file:\n" + file.getFullPathName();
-
-        if (FileSystem::isHeld (file))
-            text << "\n\n" << inUseParagraph (FileSystem::programsHolding (file));
-        else if (! FileSystem::isReadOnlyFile (file) && refusal.failed())
-            text << "\n\nReason:\n" << refusal.getErrorMessage();
-
-        return CannotDelete (text);
+        const auto holders = FileSystem::isHeld (file) ? std::optional (FileSystem::programsHolding (file)) : std::nullopt;
+        const auto reason = FileSystem::isReadOnlyFile (file) ? juce::String() : refusal.getErrorMessage();
+        return CannotDelete (cannotDeleteText (file, holders, reason));
     }
 
     template <typename Copy>
@@ -244,6 +236,21 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
 
     earlierCopies.discard();
     reportStep (progress, 4);
+}
+
+juce::String cannotDeleteText (const juce::File& file, const std::optional<juce::StringArray>& holders, const juce::String& reason)
+{
+    auto text = "Couldn't delete existing file:\n" + file.getFullPathName();
+
+    // A user who is told what holds the file knows what to close; one whom
+    // nothing holds is told the system's reason (an access list, a protected
+    // folder).
+    if (holders.has_value())
+        text << "\n\n" << inUseParagraph (*holders);
+    else if (reason.isNotEmpty())
+        text << "\n\nReason:\n" << reason;
+
+    return text;
 }
 
 juce::String inUseParagraph (const juce::StringArray& programs)

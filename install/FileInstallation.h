@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
 
 /** Writes the device, the plug-in and the manual from the embedded payload
     into the folders of the record, replacing earlier copies. Reports 25, 50,
@@ -18,6 +19,13 @@
     full disk, puts every one of them back.
 */
 void installFiles (const InstallSettings& settings, std::function<void (int)> progress);
+
+/** The text for an earlier copy that cannot be removed: the paragraph that
+    names the programs when some hold it (given, perhaps empty, when the file
+    is held), otherwise the system's reason when there is one (none for a
+    read-only file).
+*/
+juce::String cannotDeleteText (const juce::File& file, const std::optional<juce::StringArray>& holders, const juce::String& reason);
 
 /** The paragraph that tells who holds a file that cannot be replaced, from
     the programs the system names; a general one when it names none.

@@ -3,6 +3,7 @@
 #include "install/FileInstallation.h"
 #include "install/string_exception.h"
 #include "platform/EarlierCopies.h"
+#include "platform/FileSystem.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
 #include "support/Sandbox.h"
@@ -438,6 +439,32 @@ TEST_F (FileInstallation, TemporaryFilesOfAKilledRunAreRemovedAndNothingElse)
         EXPECT_EQ (readBytes (other), "the user's own file") << other.getFileName();
 
     expectNoTemporaryFiles();
+}
+
+// Windows refuses a file for reasons of its own too (an access list,
+// Controlled Folder Access), which neither Wine nor Linux can stage.
+TEST (CannotDeleteText, NamesTheHoldersOrElseGivesTheSystemsReason)
+{
+    const juce::File file (FileSystem::isFullPath ("/VST3") ? "/VST3/Quibor.vst3" : "C:\\VST3\\Quibor.vst3");
+    const auto head = "Couldn't delete existing file:\n" + file.getFullPathName();
+
+    const struct
+    {
+        const char* name;
+        std::optional<juce::StringArray> holders;
+        const char* reason;
+        juce::String text;
+    } cases[] = {
+        { "held by a program", juce::StringArray { "REAPER" }, "Access is denied.",
+          head + "\n\nIt is in use by REAPER. Close it, then install again." },
+        { "held by nobody the system names", juce::StringArray(), "",
+          head + "\n\nIt is in use by another program, such as a DAW that has loaded it. Close it, then install again." },
+        { "refused by an access list", std::nullopt, "Access is denied.", head + "\n\nReason:\nAccess is denied." },
+        { "read-only", std::nullopt, "", head },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (cannotDeleteText (file, c.holders, c.reason), c.text) << c.name;
 }
 
 TEST (InUseParagraph, NamesWhatTheSystemNamesOrSpeaksOfADaw)
