@@ -114,11 +114,12 @@ namespace
     void refuseTooLong (const juce::File& file)
     {
         const auto needed = ReplacementFile::longestPathFor (file);
+        const auto allowed = FileSystem::longestPath();
 
-        if (needed > FileSystem::longestPath())
+        if (needed > allowed)
             throw string_exception (withReason ("Couldn't copy new file", file,
                                                 "The path is too long: installing this file needs paths of up to " + juce::String (needed)
-                                                    + " characters, and this system allows " + juce::String (FileSystem::longestPath())
+                                                    + " characters, and this system allows " + juce::String (allowed)
                                                     + ". Choose a folder with a shorter path."));
     }
 
