@@ -9,10 +9,10 @@ UITabContainer::UITabContainer (Theme& themeToUse, InstallSettings& settingsToUs
 
 UITabContainer::~UITabContainer()
 {
-    for (auto& tab : tabs)
+    for (int i = 0; i < tabs.size(); ++i)
     {
-        tab->removeListener (this);
-        tab.reset();
+        tabs.getUnchecked (i)->removeListener (this);
+        tabs.set (i, nullptr);
     }
 
     tabs.clear();
@@ -23,7 +23,7 @@ void UITabContainer::addTab (std::unique_ptr<UITab> tab, bool isInstallPage, boo
     tab->isInstallPage = isInstallPage;
     tab->isFinalPage = isFinalPage;
     tab->addListener (this);
-    tabs.push_back (std::move (tab));
+    tabs.add (std::move (tab));
 }
 
 void UITabContainer::showTab (int index)
@@ -48,10 +48,8 @@ void UITabContainer::showTab (int index)
 
 UITab* UITabContainer::getTab (int index) const noexcept
 {
-    if (index < 0 || index >= getNumTabs())
-        return nullptr;
-
-    return tabs[static_cast<size_t> (index)].get();
+    // The array checks the index: null when out of range.
+    return tabs[index];
 }
 
 void UITabContainer::tabChanged (UITab*)

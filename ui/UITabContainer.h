@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 /** Hosts the wizard's pages, owns them and shows one at a time. Only the
     current page is a child; the others stay alive, detached, with their state.
@@ -26,7 +25,7 @@ public:
     void showTab (int index);
 
     int getCurrentIndex() const noexcept { return currentIndex; }
-    int getNumTabs() const noexcept { return static_cast<int> (tabs.size()); }
+    int getNumTabs() const noexcept { return tabs.size(); }
 
     /** Null when the index is out of range. */
     UITab* getTab (int index) const noexcept;
@@ -40,7 +39,7 @@ public:
 private:
     InstallSettings* settings;
     juce::Colour backgroundColour;
-    std::vector<std::unique_ptr<UITab>> tabs;
+    juce::OwnedArray<UITab> tabs;
     int currentIndex = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UITabContainer)
