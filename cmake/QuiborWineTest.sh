@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one registered GoogleTest program (the command after this script, Wine
-# and its arguments) and tells CTest how it went by its exit status alone:
-# its own on failure, 77 (a skip) when it passed but a case was skipped, and
+# and its arguments) and tells CTest how it went by the way it ends: with
+# the program's status on failure, by a segmentation fault when the program
+# crashed, with 77 (a skip) when it passed but a case was skipped, and with
 # 1 when no case ran at all. The names come from the source text, not from
 # the program: a renamed or removed test matches no case, and GoogleTest
 # calls that a success. With QUIBOR_WINE_CASES set, more cases than that fail
@@ -19,6 +20,14 @@ trap 'rm -f "$output"' EXIT
 "$@" 2>&1 | tee "$output"
 status=${PIPESTATUS[0]}
 
+# A crash reaches CTest as one, as a native test's does: the exit status of a
+# crashed Windows program is only a number, but Wine reports every crash.
+if grep -q '^wine: Unhandled ' "$output"; then
+    rm -f "$output"
+    trap - EXIT
+    ulimit -c 0
+    kill -SEGV $$
+fi
 if [[ $status -ne 0 ]]; then
     exit "$status"
 fi
