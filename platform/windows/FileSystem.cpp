@@ -197,8 +197,10 @@ bool FileSystem::isFullPath (const juce::String& path)
 {
     const auto isSeparator = [] (juce::juce_wchar c) { return c == '\\' || c == '/'; };
 
+    // A share's path goes on to name its server.
     if (isSeparator (path[0]) && isSeparator (path[1]))
-        return true;
+        return path.length() > 2;
 
-    return juce::CharacterFunctions::isLetter (path[0]) && path[1] == ':' && isSeparator (path[2]);
+    const auto drive = path[0];
+    return ((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) && path[1] == ':' && isSeparator (path[2]);
 }

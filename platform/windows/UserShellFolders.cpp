@@ -1,5 +1,7 @@
 #include "UserShellFolders.h"
 
+#include "../FileSystem.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -34,6 +36,11 @@ namespace
         juce::String text;
     };
 
+    bool isText (const RegistryValue& value)
+    {
+        return value.type == REG_SZ || value.type == REG_EXPAND_SZ;
+    }
+
     RegistryValue readValue (HKEY root, const juce::String& keyPath, const juce::String& name)
     {
         HKEY key = nullptr;
@@ -50,28 +57,13 @@ namespace
             std::vector<BYTE> data (size + 2 * sizeof (wchar_t), 0);
             value.found = ::RegQueryValueExW (key, name.toWideCharPointer(), nullptr, &value.type, data.data(), &size) == ERROR_SUCCESS;
 
-            if (value.found && (value.type == REG_SZ || value.type == REG_EXPAND_SZ))
+            if (value.found && isText (value))
                 value.text =
                     juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (data.data())));
         }
 
         ::RegCloseKey (key);
         return value;
-    }
-
-    bool isText (const RegistryValue& value)
-    {
-        return value.type == REG_SZ || value.type == REG_EXPAND_SZ;
-    }
-
-    // A drive's or a share's path: anything else would depend on the
-    // process's current drive or folder.
-    bool isFullPath (const juce::String& path)
-    {
-        const auto drive = path[0];
-        const bool onADrive =
-            ((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-        return onADrive || (path.startsWith ("\\\\") && path.length() > 2);
     }
 
     juce::String systemExpansion (const juce::String& text)
@@ -95,7 +87,7 @@ namespace
     juce::String profileOf (const juce::String& sid)
     {
         const auto profile = valueText (readValue (HKEY_LOCAL_MACHINE, profileListKey + "\\" + sid, "ProfileImagePath"));
-        return isFullPath (profile) ? profile : juce::String();
+        return FileSystem::isFullPath (profile) ? profile : juce::String();
     }
 
     bool isAccountVariable (const juce::String& name)
@@ -171,7 +163,7 @@ FoundFolder UserShellFolders::read (const juce::String& sid, const juce::String&
     if (expansion.whyNot.isNotEmpty())
         return { {}, where + " cannot be expanded: " + expansion.whyNot };
 
-    if (! isFullPath (expansion.text))
+    if (! FileSystem::isFullPath (expansion.text))
         return { {}, where + " is not a full path: " + expansion.text };
 
     return { juce::File (expansion.text), {} };

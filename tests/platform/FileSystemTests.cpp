@@ -372,6 +372,9 @@ TEST (FileSystemPaths, OnlyPathsFromTheRootAreFull)
         { "C:\\Users\\Max", false, true },
         { "C:/Users/Max", false, true },
         { "\\\\server\\share\\Max", false, true },
+        { "//server/share/Max", true, true },
+        // A share without its server.
+        { "\\\\", false, false },
         // Relative to the working folder, or to the current folder of drive C.
         { ".", false, false },
         { "Presets/Max", false, false },
