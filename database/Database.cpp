@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "environment/LinkGuard.h"
+#include "platform/FolderPins.h"
 #include "environment/Log.h"
 #include "platform/FileSystem.h"
 
@@ -112,6 +113,15 @@ juce::String Database::openRefusal() const
 
     if (link != juce::File())
         return "refused to write through the link " + link.getFullPathName();
+
+    const auto folderHeld = FolderPins::checkBeforeUse (file);
+
+    if (folderHeld.failed())
+        return folderHeld.getErrorMessage();
+
+    // SQLite writes the file in place: through a second name, into whatever file that is.
+    if (FileSystem::hardLinkCount (file) > 1)
+        return "refused to write a file that has another name too";
 
     // A named pipe or a device would hold SQLite's first read for ever.
     if (FileSystem::isFile (file) && ! FileSystem::isRegularFile (file))

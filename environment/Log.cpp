@@ -3,6 +3,9 @@
 #include "Environment.h"
 #include "LinkGuard.h"
 
+#include "platform/FileSystem.h"
+#include "platform/FolderPins.h"
+
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -63,8 +66,10 @@ namespace
 
         try
         {
-            // A link in the tree would have an elevated process append where the user points it.
-            if (file == juce::File() || LinkGuard::firstLinkOn (file) != juce::File())
+            // A link in the tree, or a second name of the log, would have an
+            // elevated process append where the user points it.
+            if (file == juce::File() || LinkGuard::firstLinkOn (file) != juce::File() || FileSystem::hardLinkCount (file) > 1
+                || FolderPins::checkBeforeUse (file).failed())
                 return;
 
             juce::FileOutputStream stream (file, 256);

@@ -4,20 +4,69 @@
 #include "ProductVersion.h"
 #include "database/DatabaseQuibor.h"
 #include "environment/Environment.h"
+#include "environment/Log.h"
 #include "platform/FileSystem.h"
+#include "platform/HeldEntry.h"
 #include "platform/KnownFolders.h"
 
 namespace
 {
     const juce::String databaseFileName ("quibor.db");
 
+    const juce::StringArray maxPluginCacheParts { "Cycling '74", "Max 8", "Settings", "VST3s" };
+
     juce::File maxPluginCacheFolder (KnownFolders::Folder applicationData)
     {
-        return KnownFolders::get (applicationData)
-            .getChildFile ("Cycling '74")
-            .getChildFile ("Max 8")
-            .getChildFile ("Settings")
-            .getChildFile ("VST3s");
+        auto folder = KnownFolders::get (applicationData);
+
+        for (const auto& part : maxPluginCacheParts)
+            folder = folder.getChildFile (part);
+
+        return folder;
+    }
+
+    juce::String ownerOf (const juce::File& folder)
+    {
+        auto failure = juce::Result::ok();
+        const auto entry = HeldEntry::open (folder, HeldEntry::Way::look, failure);
+        return entry != nullptr ? entry->owner() : juce::String();
+    }
+
+    /** Why the cache folder must be left as it is; empty when it may be
+        tidied, or when there is none. Any account may make a folder in the
+        application data of all users: there the maker's folder must be one
+        that the system made, or a standard account could have it lead
+        anywhere.
+    */
+    juce::String whyLeftAlone (KnownFolders::Folder applicationData)
+    {
+        auto folder = KnownFolders::get (applicationData);
+
+        for (const auto& part : maxPluginCacheParts)
+        {
+            folder = folder.getChildFile (part);
+
+            if (FileSystem::isLink (folder))
+                return folder.getFullPathName() + " is a link";
+
+            if (! FileSystem::isFolder (folder))
+                return {};
+
+            if (applicationData == KnownFolders::Folder::commonAppData && part == maxPluginCacheParts[0]
+                && ! HeldEntry::isSystemOwner (ownerOf (folder)))
+                return folder.getFullPathName() + " was made by an account that is not an administrator";
+        }
+
+        return {};
+    }
+
+    void removeCachedInfo (const juce::File& cacheFile)
+    {
+        if (FileSystem::isRegularFile (cacheFile))
+            FileSystem::deleteFile (cacheFile);
+        else if (FileSystem::exists (cacheFile))
+            writeLog ("Max's plug-in cache is left as it is", "InstallLocations.clearMaxPluginCache",
+                      { cacheFile.getFullPathName() + " is not a plain file" });
     }
 
     juce::String recordedMaxFolder()
@@ -126,22 +175,24 @@ void initDefaults (InstallSettings& settings)
     }
 }
 
+juce::Array<juce::File> maxPluginCacheFolders()
+{
+    return { maxPluginCacheFolder (KnownFolders::Folder::roamingAppData), maxPluginCacheFolder (KnownFolders::Folder::commonAppData) };
+}
+
 void clearMaxPluginCache (const juce::String& pluginFileName, const juce::String& secondPluginFileName)
 {
     for (const auto applicationData : { KnownFolders::Folder::roamingAppData, KnownFolders::Folder::commonAppData })
     {
-        for (const auto* name : { &pluginFileName, &secondPluginFileName })
-        {
-            const auto cacheFile = maxPluginCacheFolder (applicationData).getChildFile (*name + "info");
+        const auto leftAlone = whyLeftAlone (applicationData);
 
-            try
-            {
-                if (FileSystem::exists (cacheFile))
-                    FileSystem::deleteFile (cacheFile);
-            }
-            catch (const std::exception&)
-            {
-            }
+        if (leftAlone.isNotEmpty())
+        {
+            writeLog ("Max's plug-in cache is left as it is", "InstallLocations.clearMaxPluginCache", { leftAlone });
+            continue;
         }
+
+        for (const auto* name : { &pluginFileName, &secondPluginFileName })
+            removeCachedInfo (maxPluginCacheFolder (applicationData).getChildFile (*name + "info"));
     }
 }

@@ -30,5 +30,11 @@ bool pathExists (const juce::String& path);
 */
 bool isExistingFolder (const juce::String& path);
 
-/** Removes what Max 8 cached about the two plug-in files, for the user and for all users. */
+/** The folders where Max 8 keeps what it found out about VST3 plug-ins, the user's and the common one. */
+juce::Array<juce::File> maxPluginCacheFolders();
+
+/** Removes what Max 8 cached about the two plug-in files, for the user and for
+    all users. Only a plain file is removed, in a folder reached from the known
+    folder without a link on the way; anything else is left and logged.
+*/
 void clearMaxPluginCache (const juce::String& pluginFileName, const juce::String& secondPluginFileName);

@@ -8,6 +8,7 @@
 #include "database/Failpoint.h"
 #include "environment/Environment.h"
 #include "environment/Log.h"
+#include "platform/FolderPins.h"
 #include "platform/PathComparison.h"
 
 namespace
@@ -26,6 +27,33 @@ namespace
         return {};
     }
 
+    // From here to the end of the run no folder it works in can be moved or
+    // swapped for a link; Max's cache is only tidied, and is left alone
+    // (with a log line) where it cannot be held.
+    juce::Result pinFolders (const InstallSettings& settings)
+    {
+        const juce::File dataPath (settings.dataPath);
+
+        for (const auto& folder :
+             { juce::File (settings.maxPath), juce::File (settings.vst3Path), dataPath.getChildFile ("help"), Environment::logDir })
+        {
+            const auto pinned = FolderPins::pin (folder);
+
+            if (pinned.failed())
+                return pinned;
+        }
+
+        for (const auto& cache : maxPluginCacheFolders())
+        {
+            const auto pinned = FolderPins::pin (cache);
+
+            if (pinned.failed())
+                writeLog ("Max's plug-in cache is left as it is", "InstallationRun.pinFolders", { pinned.getErrorMessage() });
+        }
+
+        return juce::Result::ok();
+    }
+
     bool installProductFiles (InstallSettings& settings)
     {
         const InstallerTurn turn;
@@ -33,6 +61,14 @@ namespace
         if (! turn.isOurs())
         {
             settings.errorMessage = InstallerTurn::otherInstallerText;
+            return false;
+        }
+
+        const auto pinned = pinFolders (settings);
+
+        if (pinned.failed())
+        {
+            settings.errorMessage = pinned.getErrorMessage();
             return false;
         }
 
@@ -81,6 +117,7 @@ namespace
 
 bool placeProductFiles (InstallSettings& settings, const AroundFileStage& aroundFileStage)
 {
+    const FolderPins::Scope pins;
     const auto failure = validationFailure (settings);
 
     if (failure.isNotEmpty())
@@ -94,6 +131,7 @@ bool placeProductFiles (InstallSettings& settings, const AroundFileStage& around
 
 bool runInstallation (InstallSettings& settings, const AroundFileStage& aroundFileStage)
 {
+    const FolderPins::Scope pins;
     settings.installSucceeded = placeProductFiles (settings, aroundFileStage);
 
     if (settings.installSucceeded)
@@ -104,6 +142,15 @@ bool runInstallation (InstallSettings& settings, const AroundFileStage& aroundFi
 
 bool updateDatabase (InstallSettings& settings)
 {
+    const FolderPins::Scope pins;
+    const auto pinned = FolderPins::pin (Environment::userDataLocation());
+
+    if (pinned.failed())
+    {
+        notRecorded ("the data folder could not be held", pinned.getErrorMessage());
+        return false;
+    }
+
     Environment::createDataRoot (Environment::userDataLocation());
 
     if (! Environment::dataRootAvailable)
@@ -126,6 +173,19 @@ bool updateDatabase (InstallSettings& settings)
     {
         notRecorded ("another installer kept the settings database", Environment::databaseFile.getFullPathName());
         return false;
+    }
+
+    // The tree's folders were made or found above; the database's and the
+    // backups' are held from here on.
+    for (const auto& folder : { Environment::databaseFile.getParentDirectory(), Environment::backupDir, Environment::logDir })
+    {
+        const auto held = FolderPins::pin (folder);
+
+        if (held.failed())
+        {
+            notRecorded ("the data folders could not be held", held.getErrorMessage());
+            return false;
+        }
     }
 
     DatabaseQuibor database (Environment::databaseFile.getFullPathName());

@@ -32,9 +32,16 @@ public:
     /** The path names an existing folder, also through a link. */
     static bool isFolder (const juce::File& path);
 
-    /** The path itself is a symbolic link, or on Windows any reparse point
-        such as a junction, whatever it points to. */
+    /** The path itself is a symbolic link, or on Windows a junction or any
+        other reparse point that stands for another name, whatever it points
+        to. */
     static bool isLink (const juce::File& path);
+
+    /** How many names the file has in the file system; 0 when it is missing,
+        1 for a folder.
+        A second name, made by another account, would have a write to the file
+        land in that account's file too. */
+    static int hardLinkCount (const juce::File& file);
 
     /** The path names a plain file: not a folder, a link, a device or a pipe. */
     static bool isRegularFile (const juce::File& path);

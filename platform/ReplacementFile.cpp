@@ -1,6 +1,8 @@
 #include "ReplacementFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/FolderPins.h"
+#include "platform/NewFile.h"
 
 namespace
 {
@@ -16,29 +18,6 @@ namespace
     juce::Result failedToWrite (const juce::Result& status)
     {
         return withReason ("Failed to write", status);
-    }
-
-    // A short write leaves no reason in the stream's status; writing the rest
-    // asks the system again, and then it tells why (a full disk).
-    juce::Result writeAll (juce::FileOutputStream& out, const char* data, size_t size)
-    {
-        while (size > 0)
-        {
-            const auto before = out.getPosition();
-
-            if (out.write (data, size))
-                return juce::Result::ok();
-
-            const auto taken = (size_t) (out.getPosition() - before);
-
-            if (taken == 0 || out.getStatus().failed())
-                return failedToWrite (out.getStatus());
-
-            data += taken;
-            size -= taken;
-        }
-
-        return juce::Result::ok();
     }
 
     // Marks of names beside a file are no longer than this.
@@ -65,7 +44,7 @@ juce::File ReplacementFile::freshSiblingOf (const juce::File& file, const juce::
     for (;;)
     {
         const auto candidate =
-            file.getSiblingFile (file.getFileName() + mark + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+            file.getSiblingFile (file.getFileName() + mark + juce::String::toHexString ((juce::int64) NewFile::unpredictableNumber()));
 
         if (! FileSystem::exists (candidate))
             return candidate;
@@ -100,21 +79,25 @@ void ReplacementFile::removeLeftovers() const
 
 juce::Result ReplacementFile::write (juce::InputStream& content)
 {
-    auto out = std::make_unique<juce::FileOutputStream> (temporary, 0);
+    const auto folderHeld = FolderPins::checkBeforeUse (temporary);
 
-    // Always a fresh file, never the end of one that is there already.
-    if (out->failedToOpen() || ! out->setPosition (0) || out->truncate().failed())
-        return withReason ("Failed to open", out->getStatus());
+    if (folderHeld.failed())
+        return withReason ("Failed to open", folderHeld);
+
+    NewFile out (temporary);
+
+    if (out.status().failed())
+        return withReason ("Failed to open", out.status());
 
     juce::HeapBlock<char> chunk (chunkSize);
     juce::int64 written = 0;
 
     for (auto got = content.read (chunk, chunkSize); got > 0; got = content.read (chunk, chunkSize))
     {
-        const auto wrote = writeAll (*out, chunk, (size_t) got);
+        const auto wrote = out.write (chunk, (size_t) got);
 
         if (wrote.failed())
-            return wrote;
+            return failedToWrite (wrote);
 
         written += got;
     }
@@ -125,11 +108,8 @@ juce::Result ReplacementFile::write (juce::InputStream& content)
     if (expected >= 0 && written != expected)
         return juce::Result::fail ("Failed to write");
 
-    out->flush();
-    const auto status = out->getStatus();
-    out.reset();
-
-    return status.failed() ? failedToWrite (status) : juce::Result::ok();
+    const auto flushed = out.flush();
+    return flushed.failed() ? failedToWrite (flushed) : juce::Result::ok();
 }
 
 juce::Result ReplacementFile::putInPlace()

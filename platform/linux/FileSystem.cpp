@@ -1,4 +1,5 @@
 #include "../FileSystem.h"
+#include "../FolderPins.h"
 #include "../TransientHold.h"
 
 #include <cerrno>
@@ -78,13 +79,11 @@ bool FileSystem::isReadOnlyFile (const juce::File& path)
     return statOf (path, info) && ! S_ISDIR (info.st_mode) && (info.st_mode & anyWriteBit) == 0;
 }
 
-juce::Result FileSystem::createFolder (const juce::File& folder)
-{
-    return folder.createDirectory();
-}
-
 bool FileSystem::deleteRecursively (const juce::File& path)
 {
+    if (FolderPins::checkBeforeUse (path).failed())
+        return false;
+
     // Windows refuses the whole deletion when it meets a read-only file.
     if (containsReadOnlyFile (path))
         return false;
@@ -94,6 +93,9 @@ bool FileSystem::deleteRecursively (const juce::File& path)
 
 bool FileSystem::deleteFile (const juce::File& path)
 {
+    if (FolderPins::checkBeforeUse (path).failed())
+        return false;
+
     if (isReadOnlyFile (path))
         return false;
 
@@ -110,6 +112,16 @@ bool FileSystem::isLink (const juce::File& path)
 {
     struct stat info;
     return statOf (path, info) && S_ISLNK (info.st_mode);
+}
+
+int FileSystem::hardLinkCount (const juce::File& file)
+{
+    struct stat info;
+    if (! statOf (file, info))
+        return 0;
+
+    // A folder's count is that of the folders in it.
+    return S_ISDIR (info.st_mode) ? 1 : (int) info.st_nlink;
 }
 
 bool FileSystem::isRegularFile (const juce::File& path)
@@ -149,6 +161,11 @@ juce::StringArray FileSystem::programsHolding (const juce::File&)
 
 juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juce::File& target)
 {
+    const auto folderHeld = FolderPins::checkBeforeUse (target);
+
+    if (folderHeld.failed())
+        return folderHeld;
+
     // Windows refuses to replace a read-only file, or one held against deletion.
     if (isReadOnlyFile (target))
         return juce::Result::fail (std::strerror (EACCES));
@@ -161,6 +178,11 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
 
 juce::Result FileSystem::rename (const juce::File& file, const juce::File& newName)
 {
+    const auto folderHeld = FolderPins::checkBeforeUse (newName);
+
+    if (folderHeld.failed())
+        return folderHeld;
+
     // Windows renames no file that is held against deletion.
     if (! letGoInTime (file))
         return juce::Result::fail (std::strerror (EBUSY));

@@ -1,11 +1,14 @@
 #include "../FileSystem.h"
+#include "../FolderPins.h"
+#include "../HeldEntry.h"
 #include "../TransientHold.h"
 #include "RestartManager.h"
+#include "SystemMessage.h"
+#include "WindowsHandle.h"
 
 #include <windows.h>
 
 #include <functional>
-#include <iterator>
 
 namespace
 {
@@ -15,14 +18,6 @@ namespace
             return INVALID_FILE_ATTRIBUTES;
 
         return ::GetFileAttributesW (path.getFullPathName().toWideCharPointer());
-    }
-
-    juce::String systemMessage (DWORD error)
-    {
-        wchar_t text[512] = {};
-        ::FormatMessageW (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                          MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT), text, (DWORD) std::size (text), nullptr);
-        return juce::String (text).trim();
     }
 
     DWORD openWith (const juce::File& file, DWORD access)
@@ -112,18 +107,19 @@ bool FileSystem::isReadOnlyFile (const juce::File& path)
     return isFile (path) && (attributesOf (path) & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-juce::Result FileSystem::createFolder (const juce::File& folder)
-{
-    return folder.createDirectory();
-}
-
 bool FileSystem::deleteRecursively (const juce::File& path)
 {
+    if (FolderPins::checkBeforeUse (path).failed())
+        return false;
+
     return path.deleteRecursively();
 }
 
 bool FileSystem::deleteFile (const juce::File& path)
 {
+    if (FolderPins::checkBeforeUse (path).failed())
+        return false;
+
     return path.deleteFile();
 }
 
@@ -135,8 +131,24 @@ bool FileSystem::isFolder (const juce::File& path)
 
 bool FileSystem::isLink (const juce::File& path)
 {
-    const auto attributes = attributesOf (path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // By the reparse tag, not the attribute, which OneDrive's placeholders carry too.
+    auto failure = juce::Result::ok();
+    const auto entry = HeldEntry::open (path, HeldEntry::Way::look, failure);
+    return entry != nullptr && entry->kind() == HeldEntry::Kind::link;
+}
+
+int FileSystem::hardLinkCount (const juce::File& file)
+{
+    const auto opened = ::CreateFileW (file.getFullPathName().toWideCharPointer(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+
+    if (opened == INVALID_HANDLE_VALUE)
+        return 0;
+
+    const WindowsHandle handle (opened);
+    BY_HANDLE_FILE_INFORMATION information {};
+    return ::GetFileInformationByHandle (handle.get(), &information) ? (int) information.nNumberOfLinks : 0;
 }
 
 bool FileSystem::isRegularFile (const juce::File& path)
@@ -167,6 +179,11 @@ juce::StringArray FileSystem::programsHolding (const juce::File& file)
 
 juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juce::File& target)
 {
+    const auto folderHeld = FolderPins::checkBeforeUse (target);
+
+    if (folderHeld.failed())
+        return folderHeld;
+
     // Windows refuses it on its own; Wine, where every process is elevated, does not.
     if (isReadOnlyFile (target))
         return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
@@ -176,6 +193,11 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
 
 juce::Result FileSystem::rename (const juce::File& file, const juce::File& newName)
 {
+    const auto folderHeld = FolderPins::checkBeforeUse (newName);
+
+    if (folderHeld.failed())
+        return folderHeld;
+
     return resultOf (waitingOutHolds (file, [&] { return moved (file, newName, 0); }));
 }
 

@@ -3,6 +3,7 @@
 #include "DatabaseTestSupport.h"
 
 #include "database/Database.h"
+#include "support/Link.h"
 
 #include <sqlite3.h>
 
@@ -153,6 +154,24 @@ TEST_F (DatabaseWrapper, AFailedOpenIsLoggedAndLeavesAnObjectThatFailsEveryState
     EXPECT_FALSE (db.inTransaction);
     EXPECT_EQ (logLines().back(), db.lastError.toStdString() + " (Database.beginTransaction)");
     EXPECT_TRUE (folder.isDirectory());
+}
+
+// SQLite writes its file in place: through a second name, another account's
+// file of the same content would be changed by the administrator.
+TEST_F (DatabaseWrapper, AFileWithASecondNameIsNotOpened)
+{
+    const auto elsewhere = scratch.getChildFile ("elsewhere.db");
+    const auto file = scratch.getChildFile ("quibor.db");
+    {
+        Database original (elsewhere.getFullPathName());
+    }
+    const auto before = readBytes (elsewhere);
+    ASSERT_TRUE (makeHardLink (elsewhere, file));
+
+    Database db (file.getFullPathName());
+
+    EXPECT_FALSE (db.isOpen());
+    EXPECT_EQ (readBytes (elsewhere), before);
 }
 
 TEST_F (DatabaseWrapper, AMissingHealthCheckTableFailsTheCheckWithItsExactMessage)

@@ -1,5 +1,6 @@
 #include "environment/Environment.h"
 #include "environment/Log.h"
+#include "support/Link.h"
 #include "support/Sandbox.h"
 
 #include <regex>
@@ -53,6 +54,19 @@ TEST_F (LogFile, AppendsAfterTheLastByteOfAnExistingFile)
     const std::regex continued (R"(written by the product\r\nunfinished line)" + timeStamp
                                 + R"(\|\.\.0000\|\+\+\|message \(Source\.method\)\r\n)");
     EXPECT_TRUE (std::regex_match (content, continued)) << content;
+}
+
+// A second name that another account gave the log would have the
+// administrator append to a file of that account's choosing.
+TEST_F (LogFile, ALogWithASecondNameIsNotAppendedTo)
+{
+    const auto elsewhere = scratch.getChildFile ("elsewhere.txt");
+    writeFile (elsewhere, "someone else's file");
+    ASSERT_TRUE (makeHardLink (elsewhere, logFile));
+
+    writeLog ("message", "Source.method");
+
+    EXPECT_EQ (readBytes (elsewhere), "someone else's file");
 }
 
 TEST_F (LogFile, TextsAreWrittenAsUtf8WithoutAByteOrderMark)

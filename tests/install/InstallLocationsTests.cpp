@@ -2,6 +2,7 @@
 #include "install/InstallLocations.h"
 #include "install/InstallSettings.h"
 #include "platform/KnownFolders.h"
+#include "support/Link.h"
 #include "support/Sandbox.h"
 #include "ProductVersion.h"
 
@@ -120,4 +121,62 @@ TEST_F (InstallLocations, ClearingAMissingCacheDoesNothing)
 
     EXPECT_FALSE (known (KnownFolders::Folder::roamingAppData, "Cycling '74").exists());
     EXPECT_FALSE (known (KnownFolders::Folder::commonAppData, "Cycling '74").exists());
+}
+
+// Max's cache lies in folders that the user, and in the common application
+// data any account, may change: the clean-up goes down from the known folder
+// and deletes only a plain file, never what a link on the way leads to.
+TEST_F (InstallLocations, ClearingMaxsCacheNeverDeletesThroughALinkOrAnotherAccountsFolder)
+{
+    struct Case
+    {
+        const char* name;
+        KnownFolders::Folder applicationData;
+        const char* plantedAt; // below the known folder
+        bool link; // a link to the decoy; otherwise the folder is given to another account
+    };
+
+    const Case cases[] = {
+        { "the cache folder", KnownFolders::Folder::roamingAppData, "Cycling '74/Max 8/Settings/VST3s", true },
+        { "a folder above it", KnownFolders::Folder::commonAppData, "Cycling '74/Max 8", true },
+        { "the cache file", KnownFolders::Folder::roamingAppData, "Cycling '74/Max 8/Settings/VST3s/Quibor.vst3info", true },
+        { "the maker's folder for all users", KnownFolders::Folder::commonAppData, "Cycling '74", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto cacheFolder = known (c.applicationData, "Cycling '74/Max 8/Settings/VST3s");
+        const auto planted = known (c.applicationData, c.plantedAt);
+        const auto decoy = scratch.getChildFile ("decoy").getChildFile (c.name);
+        const auto plantedFile = planted.getFileName().endsWith ("info");
+
+        if (c.link)
+        {
+            // The decoy holds what the link's place would: the cache's entries, or the one file.
+            writeFile (plantedFile ? decoy : decoy.getChildFile ("Quibor.vst3info"), "{}");
+
+            if (! plantedFile)
+                writeFile (decoy.getChildFile ("Settings/VST3s/Quibor.vst3info"), "{}");
+
+            ASSERT_TRUE (planted.getParentDirectory().createDirectory().wasOk());
+
+            if (! makeLink (decoy, planted))
+                GTEST_SKIP() << "links cannot be made here";
+        }
+        else
+        {
+            writeFile (cacheFolder.getChildFile ("Quibor.vst3info"), "{}");
+
+            if (! giveToAnotherAccount (planted))
+                GTEST_SKIP() << "the test cannot give a folder to another account here";
+        }
+
+        const auto before = contentsOf (c.link ? decoy.getParentDirectory() : planted);
+        clearMaxPluginCache ("Quibor.vst3", "Quibor_Fx.vst3");
+        EXPECT_EQ (contentsOf (c.link ? decoy.getParentDirectory() : planted), before);
+
+        ASSERT_TRUE (known (c.applicationData, "Cycling '74").deleteRecursively());
+        ASSERT_TRUE (scratch.getChildFile ("decoy").deleteRecursively());
+    }
 }

@@ -1,5 +1,7 @@
+#include "platform/NewFile.h"
 #include "platform/ReplacementFile.h"
 #include "support/FolderSandbox.h"
+#include "support/Link.h"
 
 #include <ostream>
 
@@ -74,3 +76,48 @@ TEST_P (ReplacementFileContent, OnlyWholeContentReplacesTheTarget)
 
 INSTANTIATE_TEST_SUITE_P (Streams, ReplacementFileContent, testing::ValuesIn (streamCases),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// A name that another account took first, as a file or as a link to a file
+// of its choosing, is never opened: the new file is made where nothing is.
+using NewFiles = FolderSandbox;
+
+TEST_F (NewFiles, ANewFileIsNeverMadeThroughANameThatIsTaken)
+{
+    const auto elsewhere = scratch.getChildFile ("elsewhere.txt");
+    const auto taken = scratch.getChildFile ("taken");
+    writeFile (taken, "someone else's file");
+
+    const auto danglingLink = scratch.getChildFile ("link");
+    const auto linkMade = makeLink (elsewhere, danglingLink);
+
+    for (const auto& name : { taken, danglingLink })
+    {
+        if (name == danglingLink && ! linkMade)
+            continue;
+
+        NewFile file (name);
+        EXPECT_TRUE (file.status().failed()) << name.getFullPathName();
+    }
+
+    EXPECT_EQ (readBytes (taken), "someone else's file");
+    EXPECT_FALSE (elsewhere.exists());
+}
+
+// The names beside a file cannot be foreseen from the program's own random
+// numbers, which a start time seeds.
+TEST_F (NewFiles, TheNamesBesideAFileComeFromTheSystemsRandomSource)
+{
+    const auto target = scratch.getChildFile ("Quibor.vst3");
+    constexpr juce::int64 seed = 42;
+    juce::Random::getSystemRandom().setSeed (seed);
+    juce::Random foreseen (seed);
+    const auto foreseenName = target.getFileName() + ".quibor-new-" + juce::String::toHexString (foreseen.nextInt64());
+
+    ReplacementFile replacement (target);
+    juce::MemoryInputStream content ("new", 3, false);
+    ASSERT_TRUE (replacement.write (content).wasOk());
+
+    const auto made = scratch.findChildFiles (juce::File::findFiles, false, "Quibor.vst3.quibor-new-*");
+    ASSERT_EQ (made.size(), 1);
+    EXPECT_NE (made[0].getFileName(), foreseenName);
+}

@@ -1,4 +1,8 @@
 #include "platform/FileSystem.h"
+#include "platform/FolderPins.h"
+#include "platform/HeldEntry.h"
+#include "platform/windows/EntryKind.h"
+#include "platform/windows/SystemMessage.h"
 #include "support/FolderSandbox.h"
 #include "support/Link.h"
 #include "support/Wine.h"
@@ -163,3 +167,77 @@ TEST_P (WindowsLinks, AreToldApartFromWhatTheyPointTo)
 
 INSTANTIATE_TEST_SUITE_P (Kinds, WindowsLinks, testing::ValuesIn (windowsLinkCases),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST (SystemOwner, TheSystemAdministratorsAndTrustedInstallerAreTrusted)
+{
+    for (const auto* owner : { "S-1-5-18", "S-1-5-32-544", "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464" })
+        EXPECT_TRUE (HeldEntry::isSystemOwner (owner)) << owner;
+}
+
+// Another program, however it is elevated, can neither rename nor remove a
+// folder on a path the run holds, nor any folder above it; once the run is
+// over, it can again.
+using WindowsFolderPins = FolderSandbox;
+
+TEST_F (WindowsFolderPins, APinnedFolderCannotBeRenamedOrRemovedByAnotherProgram)
+{
+    const auto target = scratch.getChildFile ("User Library").getChildFile ("Presets").getChildFile ("Max MIDI Effect");
+    ASSERT_TRUE (target.createDirectory().wasOk());
+
+    const auto moved = [] (const juce::File& folder)
+    {
+        const auto away = folder.getSiblingFile (folder.getFileName() + ".moved");
+        const auto done = ::MoveFileExW (folder.getFullPathName().toWideCharPointer(), away.getFullPathName().toWideCharPointer(), 0);
+
+        if (done)
+            ::MoveFileExW (away.getFullPathName().toWideCharPointer(), folder.getFullPathName().toWideCharPointer(), 0);
+
+        return done != FALSE;
+    };
+
+    {
+        const FolderPins::Scope pins;
+        ASSERT_TRUE (FolderPins::pin (target).wasOk());
+
+        for (auto folder = target; folder != scratch.getParentDirectory(); folder = folder.getParentDirectory())
+            EXPECT_FALSE (moved (folder)) << folder.getFullPathName();
+
+        EXPECT_FALSE (::RemoveDirectoryW (target.getFullPathName().toWideCharPointer()));
+
+        EXPECT_TRUE (FolderPins::checkBeforeUse (target.getChildFile ("=(Quibor)=.amxd")).wasOk());
+    }
+
+    EXPECT_TRUE (moved (target));
+}
+
+// RedirectionGuard's refusal alone would leave the user with Windows' terse
+// words; the text that the finish page shows also says what to do.
+TEST (SystemMessage, ALinkThatWindowsWouldNotFollowIsExplained)
+{
+    const auto text = systemMessage (448);
+    EXPECT_TRUE (text.contains ("Remove the link, or choose a folder that is not reached through one")) << text;
+    EXPECT_FALSE (systemMessage (ERROR_ACCESS_DENIED).contains ("link")) << systemMessage (ERROR_ACCESS_DENIED);
+}
+
+TEST (EntryKind, OnlyAReparsePointThatStandsForAnotherNameIsALink)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD attributes;
+        DWORD tag;
+        HeldEntry::Kind kind;
+    };
+
+    constexpr DWORD reparseFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+    for (const auto& c : { Case { "junction", reparseFolder, 0xA0000003, HeldEntry::Kind::link },
+                           Case { "folder symbolic link", reparseFolder, 0xA000000C, HeldEntry::Kind::link },
+                           Case { "file symbolic link", FILE_ATTRIBUTE_REPARSE_POINT, 0xA000000C, HeldEntry::Kind::link },
+                           Case { "OneDrive placeholder folder", reparseFolder, 0x9000601A, HeldEntry::Kind::folder },
+                           Case { "OneDrive placeholder file", FILE_ATTRIBUTE_REPARSE_POINT, 0x9000001A, HeldEntry::Kind::other },
+                           Case { "deduplicated file", FILE_ATTRIBUTE_REPARSE_POINT, 0x80000013, HeldEntry::Kind::other },
+                           Case { "plain folder", FILE_ATTRIBUTE_DIRECTORY, 0, HeldEntry::Kind::folder },
+                           Case { "plain file", FILE_ATTRIBUTE_NORMAL, 0, HeldEntry::Kind::other } })
+        EXPECT_EQ (entryKind (c.attributes, c.tag), c.kind) << c.name;
+}

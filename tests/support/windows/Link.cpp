@@ -33,3 +33,15 @@ bool makeLink (const juce::File& target, const juce::File& link)
 
     return false;
 }
+
+bool giveToAnotherAccount (const juce::File&)
+{
+    // Setting another account as owner takes a right (SeRestorePrivilege)
+    // and an account; Wine keeps no owners at all.
+    return false;
+}
+
+bool makeHardLink (const juce::File& existing, const juce::File& link)
+{
+    return ::CreateHardLinkW (link.getFullPathName().toWideCharPointer(), existing.getFullPathName().toWideCharPointer(), nullptr) != FALSE;
+}
