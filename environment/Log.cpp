@@ -57,6 +57,16 @@ namespace
         return timeStamp + "|" + fixedBuildTag() + "|++|" + text + " (" + source + ")\r\n";
     }
 
+    // A link in the tree, or a second name of the log, would have an
+    // elevated process append where the user points it.
+    bool mayAppendTo (const juce::File& file)
+    {
+        if (file == juce::File() || LinkGuard::firstLinkOn (file) != juce::File())
+            return false;
+
+        return FileSystem::hardLinkCount (file) <= 1 && FolderPins::checkBeforeUse (file).wasOk();
+    }
+
     void writeKeptLinesLocked()
     {
         if (keptLines.isEmpty())
@@ -66,10 +76,7 @@ namespace
 
         try
         {
-            // A link in the tree, or a second name of the log, would have an
-            // elevated process append where the user points it.
-            if (file == juce::File() || LinkGuard::firstLinkOn (file) != juce::File() || FileSystem::hardLinkCount (file) > 1
-                || FolderPins::checkBeforeUse (file).failed())
+            if (! mayAppendTo (file))
                 return;
 
             juce::FileOutputStream stream (file, 256);

@@ -176,6 +176,10 @@ TEST_F (InstallLocations, ClearingMaxsCacheNeverDeletesThroughALinkOrAnotherAcco
         clearMaxPluginCache ("Quibor.vst3", "Quibor_Fx.vst3");
         EXPECT_EQ (contentsOf (c.link ? decoy.getParentDirectory() : planted), before);
 
+        // Left alone, the link too: what it is was not the installer's to judge.
+        if (c.link)
+            EXPECT_TRUE (planted.isSymbolicLink());
+
         ASSERT_TRUE (known (c.applicationData, "Cycling '74").deleteRecursively());
         ASSERT_TRUE (scratch.getChildFile ("decoy").deleteRecursively());
     }
