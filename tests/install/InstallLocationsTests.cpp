@@ -178,7 +178,9 @@ TEST_F (InstallLocations, ClearingMaxsCacheNeverDeletesThroughALinkOrAnotherAcco
 
         // Left alone, the link too: what it is was not the installer's to judge.
         if (c.link)
+        {
             EXPECT_TRUE (planted.isSymbolicLink());
+        }
 
         ASSERT_TRUE (known (c.applicationData, "Cycling '74").deleteRecursively());
         ASSERT_TRUE (scratch.getChildFile ("decoy").deleteRecursively());
