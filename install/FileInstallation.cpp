@@ -210,6 +210,10 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     refuseUnreplaceable (plugIn, folderOfTheSameName);
     refuseUnreplaceable (manual, "Failed to open");
 
+    // The old device is moved aside too, under a name longer than its own.
+    if (FileSystem::isFile (oldDevice))
+        refuseTooLong (oldDevice);
+
     createFolderIfMissing (dataPath, "Couldn't create data-path");
     reportStep (progress, 1);
     createFolderIfMissing (helpPath, "Couldn't create help-path");

@@ -80,6 +80,12 @@ public:
     */
     static juce::Result rename (const juce::File& file, const juce::File& newName);
 
+    /** The length of the full path as the system counts it against
+        longestPath(): UTF-16 units on Windows (a character beyond the Basic
+        Multilingual Plane, an emoji, counts twice), bytes of UTF-8 elsewhere.
+    */
+    static int pathLength (const juce::File& path);
+
     /** The longest full path, in characters, that the system lets a program
         open: on Windows MAX_PATH less its terminating null, unless the
         machine allows long paths (which the installer's manifest asks for).

@@ -190,6 +190,11 @@ juce::Result FileSystem::rename (const juce::File& file, const juce::File& newNa
     return renamed (file, newName, RENAME_NOREPLACE);
 }
 
+int FileSystem::pathLength (const juce::File& path)
+{
+    return (int) path.getFullPathName().getNumBytesAsUTF8();
+}
+
 int FileSystem::longestPath()
 {
     return PATH_MAX - 1;

@@ -201,6 +201,12 @@ juce::Result FileSystem::rename (const juce::File& file, const juce::File& newNa
     return resultOf (waitingOutHolds (file, [&] { return moved (file, newName, 0); }));
 }
 
+int FileSystem::pathLength (const juce::File& path)
+{
+    return (int) (juce::CharPointer_UTF16::getBytesRequiredFor (path.getFullPathName().getCharPointer())
+                  / sizeof (juce::CharPointer_UTF16::CharType));
+}
+
 int FileSystem::longestPath()
 {
     // Windows 10 1607 and later tell through ntdll whether the machine

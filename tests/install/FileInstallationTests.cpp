@@ -301,6 +301,90 @@ TEST_F (FileInstallation, DataPathThatCannotBeCreatedStopsBeforeAnythingIsWritte
     EXPECT_EQ (layout.vst3.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
+namespace
+{
+    /** A folder under the base whose path the system counts as exactly that
+        long, its names made of the filler as far as it goes, then of "d". */
+    juce::File folderOfPathLength (const juce::File& base, int length, const juce::String& filler)
+    {
+        auto folder = base;
+        const auto lengthOf = [&folder] (const juce::String& name)
+        { return FileSystem::pathLength (folder.getChildFile (name)) - FileSystem::pathLength (folder) - 1; };
+
+        while (FileSystem::pathLength (folder) < length)
+        {
+            // Names far below any system's limit for one, none leaving room for a separator alone.
+            const auto left = length - FileSystem::pathLength (folder) - 1;
+            auto room = juce::jmin (left, 200);
+
+            if (left - room == 1)
+                --room;
+
+            juce::String name;
+
+            while (lengthOf (name + filler) <= room)
+                name << filler;
+
+            while (lengthOf (name) < room)
+                name << "d";
+
+            folder = folder.getChildFile (name);
+        }
+
+        return folder;
+    }
+}
+
+// The names beside a target are longer than its own; the lengths are the
+// system's count (an emoji is two units on Windows, four bytes elsewhere),
+// and the run says so before it replaces the first file, wherever the long
+// path is: the device comes first, so a later file's folder shows it.
+TEST_F (FileInstallation, APathTooLongForTheNamesBesideItIsRefusedBeforeAnyFileIsReplaced)
+{
+    struct Case
+    {
+        const char* name;
+        const char* filler;
+        juce::File Layout::*folder;
+        juce::File (Layout::*target)() const;
+        int shorterThanTheLimitBy;
+    };
+
+    const auto emoji = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9");
+    const Case cases[] = {
+        { "plug-in", "d", &Layout::vst3, &Layout::plugin, 10 },
+        { "plug-in in emoji", "emoji", &Layout::vst3, &Layout::plugin, 10 },
+        { "manual in emoji", "emoji", &Layout::data, &Layout::manual, 10 },
+        // Two characters longer than the device's, whose own names still fit.
+        { "old device", "d", &Layout::max, &Layout::oldDevice, 27 },
+    };
+
+    const auto base = layout;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        layout = base;
+        const auto filler = juce::String (c.filler) == "emoji" ? emoji : juce::String (c.filler);
+        const auto below = FileSystem::pathLength ((layout.*(c.target))()) - FileSystem::pathLength (layout.*(c.folder));
+        layout.*(c.folder) =
+            folderOfPathLength (scratch.getChildFile (c.name), FileSystem::longestPath() - c.shorterThanTheLimitBy - below, filler);
+        const auto target = (layout.*(c.target))();
+        ASSERT_TRUE (target.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (layout.max.createDirectory().wasOk());
+        writeFile (layout.device(), earlierCopy);
+        writeFile (layout.oldDevice(), earlierCopy);
+        ASSERT_EQ (FileSystem::pathLength (target), FileSystem::longestPath() - c.shorterThanTheLimitBy);
+
+        const auto failure = install ({});
+
+        EXPECT_TRUE (failure.startsWith ("Couldn't copy new file:\n" + target.getFullPathName() + "\n\nReason:\nThe path is too long: "))
+            << failure;
+        EXPECT_EQ (readBytes (layout.device()), earlierCopy.toStdString());
+        EXPECT_EQ (readBytes (layout.oldDevice()), earlierCopy.toStdString());
+    }
+}
+
 TEST_F (FileInstallation, ExtractingOntoAReadOnlyFileOrAFolderIsRefused)
 {
     ASSERT_NO_FATAL_FAILURE (writeEarlierCopy (layout.device(), true));
