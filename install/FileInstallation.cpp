@@ -2,10 +2,13 @@
 
 #include "string_exception.h"
 #include "database/Failpoint.h"
+#include "environment/Log.h"
 #include "platform/EarlierCopies.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -139,6 +142,36 @@ namespace
             throw string_exception (withReason ("Couldn't copy new file", file, reasonForAFolder));
     }
 
+    juce::String versionLeft (EarlierCopies::Restored::Holds holds)
+    {
+        switch (holds)
+        {
+            case EarlierCopies::Restored::Holds::earlierVersion: return "the earlier version";
+            case EarlierCopies::Restored::Holds::newVersion: return "the new version";
+            case EarlierCopies::Restored::Holds::nothing: break;
+        }
+
+        return "not there, as before";
+    }
+
+    // A step of the restore that failed even after waiting out a hold (a
+    // scanner or a host that took the new file at once) would leave a mix
+    // of versions unseen; the user is told each file's, and so is the log.
+    juce::String unfinishedRestoreText (const std::vector<EarlierCopies::Restored>& restored)
+    {
+        if (std::none_of (restored.begin(), restored.end(), [] (const auto& file) { return file.stepFailed; }))
+            return {};
+
+        juce::StringArray lines;
+
+        for (const auto& file : restored)
+            lines.add (file.file.getFullPathName() + ": " + versionLeft (file.holds));
+
+        writeLog ("The earlier files could not all be put back", "FileInstallation.installFiles", lines);
+        return "\n\nThe earlier files could not all be put back. The installer left them so:\n" + lines.joinIntoString ("\n")
+               + "\n\nRun the installer again to finish the installation.";
+    }
+
     void unpack (const juce::File& target, const void* data, size_t size, EarlierCopies& earlierCopies)
     {
         if (FileSystem::isReadOnlyFile (target))
@@ -222,22 +255,34 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     // back every file replaced before it.
     EarlierCopies earlierCopies;
 
-    replaceFromArchive (device, BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize, earlierCopies);
+    const auto replaceAll = [&]
+    {
+        replaceFromArchive (device, BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize, earlierCopies);
 
-    // The device was once installed under this name; a copy that cannot go
-    // does no harm, and a read-only one is left as it is.
-    if (FileSystem::isFile (oldDevice) && ! FileSystem::isReadOnlyFile (oldDevice))
-        earlierCopies.moveAside (oldDevice);
+        // The device was once installed under this name; a copy that cannot go
+        // does no harm, and a read-only one is left as it is.
+        if (FileSystem::isFile (oldDevice) && ! FileSystem::isReadOnlyFile (oldDevice))
+            earlierCopies.moveAside (oldDevice);
 
-    reportStep (progress, 2);
-    QUIBOR_FAILPOINT ("after the device");
+        reportStep (progress, 2);
+        QUIBOR_FAILPOINT ("after the device");
 
-    replaceFromArchive (plugIn, BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize, earlierCopies);
-    reportStep (progress, 3);
-    QUIBOR_FAILPOINT ("after the plug-in");
+        replaceFromArchive (plugIn, BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize, earlierCopies);
+        reportStep (progress, 3);
+        QUIBOR_FAILPOINT ("after the plug-in");
 
-    writeManual (manual, earlierCopies);
-    QUIBOR_FAILPOINT ("after the manual");
+        writeManual (manual, earlierCopies);
+        QUIBOR_FAILPOINT ("after the manual");
+    };
+
+    try
+    {
+        replaceAll();
+    }
+    catch (const std::exception& e)
+    {
+        throw string_exception (juce::String::fromUTF8 (e.what()) + unfinishedRestoreText (earlierCopies.restore()));
+    }
 
     earlierCopies.discard();
     reportStep (progress, 4);

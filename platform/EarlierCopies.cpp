@@ -21,7 +21,7 @@ namespace
 
 EarlierCopies::~EarlierCopies()
 {
-    restore();
+    static_cast<void> (restore());
 }
 
 juce::Result EarlierCopies::moveAside (const juce::File& file)
@@ -50,18 +50,28 @@ void EarlierCopies::discard()
     changes.clear();
 }
 
-void EarlierCopies::restore()
+std::vector<EarlierCopies::Restored> EarlierCopies::restore()
 {
+    using Holds = Restored::Holds;
+    std::vector<Restored> restored;
+
     // The latest change first: a file changed twice ends as it was at the start.
     for (auto change = changes.rbegin(); change != changes.rend(); ++change)
     {
         if (change->earlierCopy != juce::File())
-            FileSystem::moveInPlaceOf (change->earlierCopy, change->file);
+        {
+            const auto putBack = FileSystem::moveInPlaceOf (change->earlierCopy, change->file).wasOk();
+            restored.push_back ({ change->file, putBack ? Holds::earlierVersion : Holds::newVersion, ! putBack });
+        }
         else if (FileSystem::isFile (change->file))
-            FileSystem::deleteFile (change->file);
+        {
+            const auto takenAway = FileSystem::removeFile (change->file).wasOk();
+            restored.push_back ({ change->file, takenAway ? Holds::nothing : Holds::newVersion, ! takenAway });
+        }
     }
 
     changes.clear();
+    return restored;
 }
 
 void EarlierCopies::tidyAfterEarlierRuns (const juce::File& file)

@@ -31,11 +31,27 @@ public:
     */
     void discard();
 
+    /** What one file of the run holds once restore() is done. */
+    struct Restored
+    {
+        enum class Holds
+        {
+            earlierVersion,
+            newVersion,
+            nothing
+        };
+
+        juce::File file;
+        Holds holds;
+        bool stepFailed;
+    };
+
     /** Puts every earlier copy back in place of what is there now, and takes
-        away the new files where there was none; the copies then are no
-        longer this run's.
+        away the new files where there was none, each step waiting out a hold
+        as any other; the copies then are no longer this run's. What each file
+        holds afterwards, latest change first.
     */
-    void restore();
+    std::vector<Restored> restore();
 
     /** Deals with what an earlier run that was stopped left beside the file:
         where the file is missing, its earlier copy is put back; any other

@@ -29,6 +29,10 @@ public:
     /** Deletes a file or an empty folder; a read-only file is never deleted. */
     static bool deleteFile (const juce::File& path);
 
+    /** Deletes a file as deleteFile does, but waits out a hold on it for
+        TransientHold's time first; the result carries the system's reason. */
+    static juce::Result removeFile (const juce::File& file);
+
     /** The path names an existing folder, also through a link. */
     static bool isFolder (const juce::File& path);
 

@@ -53,7 +53,7 @@ juce::File ReplacementFile::freshSiblingOf (const juce::File& file, const juce::
 
 int ReplacementFile::longestPathFor (const juce::File& target)
 {
-    return target.getFullPathName().length() + longestMark + longestNumber;
+    return FileSystem::pathLength (target) + longestMark + longestNumber;
 }
 
 bool ReplacementFile::isTemporaryFileOf (const juce::File& candidate, const juce::File& target)

@@ -102,6 +102,18 @@ bool FileSystem::deleteFile (const juce::File& path)
     return path.deleteFile();
 }
 
+juce::Result FileSystem::removeFile (const juce::File& file)
+{
+    if (isReadOnlyFile (file))
+        return juce::Result::fail (std::strerror (EACCES));
+
+    // Windows deletes no file that is held against deletion.
+    if (! letGoInTime (file))
+        return juce::Result::fail (std::strerror (EBUSY));
+
+    return deleteFile (file) ? juce::Result::ok() : juce::Result::fail (std::strerror (errno));
+}
+
 bool FileSystem::isFolder (const juce::File& path)
 {
     struct stat info;

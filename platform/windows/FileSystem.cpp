@@ -123,6 +123,23 @@ bool FileSystem::deleteFile (const juce::File& path)
     return path.deleteFile();
 }
 
+juce::Result FileSystem::removeFile (const juce::File& file)
+{
+    const auto folderHeld = FolderPins::checkBeforeUse (file);
+
+    if (folderHeld.failed())
+        return folderHeld;
+
+    if (isReadOnlyFile (file))
+        return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
+
+    return resultOf (waitingOutHolds (file,
+                                      [&file] {
+                                          return ::DeleteFileW (file.getFullPathName().toWideCharPointer()) ? (DWORD) ERROR_SUCCESS
+                                                                                                            : ::GetLastError();
+                                      }));
+}
+
 bool FileSystem::isFolder (const juce::File& path)
 {
     const auto attributes = attributesOf (path);

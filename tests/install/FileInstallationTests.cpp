@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
+#include "support/HeldFile.h"
 #include "support/Sandbox.h"
 
 #include <vector>
@@ -480,6 +481,48 @@ TEST_P (FileInstallationOnAFullDisk, ReportsTheFullDiskAndKeepsTheEarlierCopyWho
 }
 
 INSTANTIATE_TEST_SUITE_P (Install, FileInstallationOnAFullDisk, testing::ValuesIn (diskFullCases));
+
+// A program that takes the new plug-in at once (a host's scanner) keeps it
+// from being put back after a later failure: the user is told which file is
+// which version, and the next run, with the holder gone, finishes the job.
+TEST_F (FileInstallation, ARestoreThatCannotFinishSaysWhatItLeftAndTheNextRunFinishes)
+{
+    if (! FileSizeLimit::isAvailable())
+        GTEST_SKIP() << "the system cannot limit file sizes";
+
+    for (const auto& file : { layout.device(), layout.plugin(), layout.manual() })
+        writeFile (file, earlierCopy);
+
+    std::unique_ptr<HeldFile> scanner;
+    std::unique_ptr<FileSizeLimit> fullDisk;
+    const auto failure = install (
+        [&] (int percent)
+        {
+            if (percent != 75)
+                return;
+
+            scanner = std::make_unique<HeldFile> (layout.plugin());
+            fullDisk = std::make_unique<FileSizeLimit> (1024);
+        });
+    fullDisk.reset();
+
+    ASSERT_TRUE (scanner != nullptr && scanner->isHolding());
+    const auto firstFailure = "Couldn't copy new file:\n" + layout.manual().getFullPathName() + "\n\nReason:\nFailed to write\n";
+    EXPECT_TRUE (failure.startsWith (firstFailure)) << failure;
+    EXPECT_TRUE (failure.contains ("\n\nThe earlier files could not all be put back. The installer left them so:\n"
+                                   + layout.plugin().getFullPathName() + ": the new version\n" + layout.device().getFullPathName()
+                                   + ": the earlier version\n\nRun the installer again to finish the installation."))
+        << failure;
+    EXPECT_EQ (readBytes (layout.device()), earlierCopy.toStdString());
+    EXPECT_EQ (readBytes (layout.plugin()), entryOf (BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize));
+    EXPECT_EQ (readBytes (layout.manual()), earlierCopy.toStdString());
+
+    scanner.reset();
+    EXPECT_EQ (install ({}), juce::String());
+    expectAfter (layout.device(), After::installed, entryOf (BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize));
+    expectAfter (layout.plugin(), After::installed, entryOf (BinaryData::Quibor_Win_zip, BinaryData::Quibor_Win_zipSize));
+    expectNoTemporaryFiles();
+}
 
 TEST_F (FileInstallation, AHelpFolderThatCannotBeCreatedStopsBeforeAnyFileIsReplaced)
 {
