@@ -108,7 +108,9 @@ juce::Result FileSystem::removeFile (const juce::File& file)
         return juce::Result::fail (std::strerror (EACCES));
 
     // Windows deletes no file that is held against deletion.
-    if (! letGoInTime (file))
+    const auto free = letGoInTime (file);
+
+    if (! free)
         return juce::Result::fail (std::strerror (EBUSY));
 
     return deleteFile (file) ? juce::Result::ok() : juce::Result::fail (std::strerror (errno));

@@ -307,6 +307,18 @@ TEST_P (FileSystemHold, AHeldFileIsRenamedOnceLetGoOrKeepsItsName)
     EXPECT_EQ (file.exists(), lastsForGood());
 }
 
+TEST_P (FileSystemHold, AHeldFileIsRemovedOnceLetGoOrKeptWhole)
+{
+    const auto file = target();
+    writeFile (file, "new");
+
+    juce::Result result = juce::Result::ok();
+    ASSERT_NO_FATAL_FAILURE (heldDuring (file, [&] { result = FileSystem::removeFile (file); }));
+
+    EXPECT_EQ (result.failed(), lastsForGood()) << result.getErrorMessage();
+    EXPECT_EQ (file.exists(), lastsForGood());
+}
+
 INSTANTIATE_TEST_SUITE_P (Entries, FileSystemHold, testing::ValuesIn (holdCases),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
