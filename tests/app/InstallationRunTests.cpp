@@ -129,7 +129,10 @@ TEST_F (InstallationRun, ValidationFailuresChangeNothingOnDisk)
 TEST_F (InstallationRun, AMaxFolderTheDesktopUserMayNotWriteIsRefusedBeforeAnythingIsWritten)
 {
     const ShutOutFolder shutOut (maxFolder);
-    ASSERT_TRUE (shutOut.isInPlace());
+
+    if (! shutOut.isInPlace())
+        GTEST_SKIP() << "this system does not let the test keep the desktop user out of a folder";
+
     const auto before = contentsOf (root);
 
     EXPECT_FALSE (install());

@@ -9,8 +9,9 @@
     Natively the folder becomes root's with mode 0755 and a desktop user is
     simulated as sudo names one (SUDO_UID, of the account "nobody"). On
     Windows the folder's access list grants Administrators and the system
-    alone, which the desktop user's token (under Wine the process's own from
-    before elevation) does not pass.
+    alone, which the desktop user's token does not pass. Wine keeps no access
+    list a program sets on a folder, and its token from before elevation
+    keeps the Administrators group: there it is never in place.
 */
 class ShutOutFolder
 {

@@ -118,7 +118,7 @@ namespace
                 case MaxFolder::existing: EXPECT_TRUE (folder.createDirectory().wasOk()); return folder.getFullPathName();
                 case MaxFolder::notTheUsers:
                     EXPECT_TRUE (folder.createDirectory().wasOk());
-                    EXPECT_TRUE (shutOut.emplace (folder).isInPlace());
+                    shutOut.emplace (folder);
                     return folder.getFullPathName();
                 case MaxFolder::missing: return folder.getFullPathName();
                 case MaxFolder::plainFile: writeFile (folder, "a file, not a folder"); return folder.getFullPathName();
@@ -139,6 +139,9 @@ TEST_P (OptionsPageChecks, ShowWhatFailsInTheFailureColourAndGateThePage)
     settings.vst3Path =
         c.vst3Empty ? juce::String() : scratch.getChildFile (c.vst3InPath ? "Common Files/VST3" : "Plugins").getFullPathName();
     settings.maxPath = maxPathFor (c.maxFolder);
+
+    if (shutOut.has_value() && ! shutOut->isInPlace())
+        GTEST_SKIP() << "this system does not let the test keep the desktop user out of a folder";
 
     UITabOptions page ("UITabOptions", theme, settings, "Installationoptions", "This is the install options tab.");
     auto& vst3Info = child<juce::Label> (page, "uiPluginInfo");

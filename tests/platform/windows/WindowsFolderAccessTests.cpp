@@ -1,24 +1,22 @@
 #include "platform/FolderAccess.h"
 #include "support/FolderSandbox.h"
-#include "support/ShutOutFolder.h"
+#include "support/Wine.h"
 
 using WindowsFolderAccess = FolderSandbox;
 
 // Wine runs every process elevated, with the shell, where there is one, as
-// the same account: the real call answers with the account's token from
-// before elevation, which passes the user's own folders and not those that
-// only the elevated process may write.
+// the same account, so the real call asks with the account's token from
+// before elevation. Real Windows filters the Administrators group out of
+// that token and keeps its own folder from it; Wine's keeps the group, and
+// makes every folder's access list from its Unix mode, so there the system
+// folder passes as the installer's own folders do.
 TEST_F (WindowsFolderAccess, AnElevatedAccountIsAskedWithItsTokenFromBeforeElevation)
 {
     const auto own = scratch.getChildFile ("Max MIDI Effect");
-    const auto administrators = scratch.getChildFile ("Administrators only");
     ASSERT_TRUE (own.createDirectory().wasOk());
-    ASSERT_TRUE (administrators.createDirectory().wasOk());
-
-    const ShutOutFolder shutOut (administrators);
-    ASSERT_TRUE (shutOut.isInPlace());
+    const auto systemFolder = juce::File::getSpecialLocation (juce::File::windowsSystemDirectory).getParentDirectory();
 
     EXPECT_TRUE (FolderAccess::desktopUserMayWrite (own));
-    EXPECT_FALSE (FolderAccess::desktopUserMayWrite (administrators));
-    EXPECT_TRUE (administrators.getChildFile ("=(Quibor)=.amxd").create().wasOk()) << "the elevated process itself may write there";
+    EXPECT_EQ (FolderAccess::desktopUserMayWrite (systemFolder), runsUnderWine()) << systemFolder.getFullPathName();
+    EXPECT_FALSE (FolderAccess::desktopUserMayWrite (scratch.getChildFile ("gone"))) << "a folder without security was granted";
 }

@@ -1,4 +1,5 @@
 #include "../ShutOutFolder.h"
+#include "../Wine.h"
 
 #include <windows.h>
 #include <aclapi.h>
@@ -9,8 +10,9 @@ ShutOutFolder::ShutOutFolder (const juce::File& folder)
     // Protected, so that nothing the folder above grants comes down to it.
     PSECURITY_DESCRIPTOR descriptor = nullptr;
 
-    if (! ::ConvertStringSecurityDescriptorToSecurityDescriptorW (L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)", SDDL_REVISION_1, &descriptor,
-                                                                  nullptr))
+    if (runsUnderWine()
+        || ! ::ConvertStringSecurityDescriptorToSecurityDescriptorW (L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)", SDDL_REVISION_1, &descriptor,
+                                                                     nullptr))
         return;
 
     PACL dacl = nullptr;
