@@ -9,6 +9,7 @@
 #include "environment/Environment.h"
 #include "environment/Log.h"
 #include "platform/FolderPins.h"
+#include "platform/FolderAccess.h"
 #include "platform/PathComparison.h"
 
 namespace
@@ -23,6 +24,12 @@ namespace
 
         if (! isExistingFolder (settings.maxPath))
             return "No valid Ableton User Library path:\n\n" + settings.maxPath;
+
+        // The run is elevated and could write where only an administrator
+        // may; the device goes only where the person at the desk could put it.
+        if (! FolderAccess::desktopUserMayWrite (juce::File (settings.maxPath)))
+            return "You may not add files to this folder:\n" + settings.maxPath
+                   + "\n\nChoose a folder of your own, such as one in your Documents.";
 
         return {};
     }

@@ -4,6 +4,7 @@
 #include "Theme.h"
 #include "install/InstallLocations.h"
 #include "install/InstallSettings.h"
+#include "platform/FolderAccess.h"
 #include "platform/YesNoQuestion.h"
 
 namespace
@@ -16,6 +17,18 @@ namespace
     int descriptionBandHeight (const juce::TextLayout& layout)
     {
         return juce::jmin (contentHeight, static_cast<int> (layout.getHeight() + 20.0f));
+    }
+
+    // The folder is in the editor beside the text, which has one line.
+    juce::String maxPathFailure (const juce::String& path)
+    {
+        if (! isExistingFolder (path))
+            return "Invalid Max for Live Midi Effect path!";
+
+        if (! FolderAccess::desktopUserMayWrite (juce::File (path)))
+            return "You may not add files here: choose a folder of your own, such as one in Documents.";
+
+        return {};
     }
 }
 
@@ -218,8 +231,9 @@ void UITabOptions::validateVst3Path()
 void UITabOptions::validateMaxPath()
 {
     settings->maxPath = maxPathEditor->getText();
-    settings->maxPathValid = isExistingFolder (settings->maxPath);
-    showCheckResult (settings->maxPathValid, *maxWriteAccessLabel, *maxInfo, "Invalid Max for Live Midi Effect path!");
+    const auto failure = maxPathFailure (settings->maxPath);
+    settings->maxPathValid = failure.isEmpty();
+    showCheckResult (settings->maxPathValid, *maxWriteAccessLabel, *maxInfo, failure);
 }
 
 void UITabOptions::updateDataLocation()

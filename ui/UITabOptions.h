@@ -6,8 +6,8 @@
 #include <functional>
 
 /** The install page: where the plug-in, the device and the data go. The Max
-    folder can be chosen; both component folders are checked, and the page is
-    valid while both pass.
+    folder can be chosen, and must be one the desktop user may add files to;
+    both component folders are checked, and the page is valid while both pass.
 */
 class UITabOptions : public UITab
 {

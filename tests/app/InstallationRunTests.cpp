@@ -6,6 +6,7 @@
 #include "install/InstallationRun.h"
 #include "platform/KnownFolders.h"
 #include "support/Sandbox.h"
+#include "support/ShutOutFolder.h"
 #include "ui/InstallingFlag.h"
 
 #include <functional>
@@ -121,6 +122,24 @@ TEST_F (InstallationRun, ValidationFailuresChangeNothingOnDisk)
         EXPECT_FALSE (isInstalling);
         EXPECT_TRUE (contentsOf (root) == before);
     }
+}
+
+// The run is elevated: a folder only an administrator may write would take
+// the device if the person at the desk could choose it.
+TEST_F (InstallationRun, AMaxFolderTheDesktopUserMayNotWriteIsRefusedBeforeAnythingIsWritten)
+{
+    const ShutOutFolder shutOut (maxFolder);
+
+    if (! shutOut.isInPlace())
+        GTEST_SKIP() << "this system does not let the test keep the desktop user out of a folder";
+
+    const auto before = contentsOf (root);
+
+    EXPECT_FALSE (install());
+    EXPECT_FALSE (isInstalling);
+    EXPECT_EQ (settings.errorMessage, "You may not add files to this folder:\n" + maxFolder.getFullPathName()
+                                          + "\n\nChoose a folder of your own, such as one in your Documents.");
+    EXPECT_TRUE (contentsOf (root) == before);
 }
 
 TEST_F (InstallationRun, TheDataPathInOtherLetterCasePassesOnlyWhereTheSystemIgnoresCase)

@@ -5,10 +5,13 @@
 #include "support/ComponentSearch.h"
 #include "support/ModalAnswer.h"
 #include "support/Sandbox.h"
+#include "support/ShutOutFolder.h"
 #include "ui/Theme.h"
 #include "ui/UITabEULA.h"
 #include "ui/UITabFinish.h"
 #include "ui/UITabOptions.h"
+
+#include <optional>
 
 namespace
 {
@@ -71,6 +74,7 @@ namespace
     enum class MaxFolder
     {
         existing,
+        notTheUsers,
         missing,
         plainFile,
         relative,
@@ -95,6 +99,7 @@ namespace
         { "BothValid", true, false, MaxFolder::existing, true },
         { "Vst3WithoutVst3", false, false, MaxFolder::existing, false },
         { "Vst3Empty", false, true, MaxFolder::existing, false },
+        { "MaxFolderTheUserMayNotWrite", true, false, MaxFolder::notTheUsers, false },
         { "MaxFolderMissing", true, false, MaxFolder::missing, false },
         { "MaxFolderIsAPlainFile", true, false, MaxFolder::plainFile, false },
         { "MaxFolderRelative", true, false, MaxFolder::relative, false },
@@ -111,6 +116,10 @@ namespace
             switch (maxFolder)
             {
                 case MaxFolder::existing: EXPECT_TRUE (folder.createDirectory().wasOk()); return folder.getFullPathName();
+                case MaxFolder::notTheUsers:
+                    EXPECT_TRUE (folder.createDirectory().wasOk());
+                    shutOut.emplace (folder);
+                    return folder.getFullPathName();
                 case MaxFolder::missing: return folder.getFullPathName();
                 case MaxFolder::plainFile: writeFile (folder, "a file, not a folder"); return folder.getFullPathName();
                 case MaxFolder::relative: return ".";
@@ -119,6 +128,8 @@ namespace
 
             return {};
         }
+
+        std::optional<ShutOutFolder> shutOut;
     };
 }
 
@@ -128,6 +139,9 @@ TEST_P (OptionsPageChecks, ShowWhatFailsInTheFailureColourAndGateThePage)
     settings.vst3Path =
         c.vst3Empty ? juce::String() : scratch.getChildFile (c.vst3InPath ? "Common Files/VST3" : "Plugins").getFullPathName();
     settings.maxPath = maxPathFor (c.maxFolder);
+
+    if (shutOut.has_value() && ! shutOut->isInPlace())
+        GTEST_SKIP() << "this system does not let the test keep the desktop user out of a folder";
 
     UITabOptions page ("UITabOptions", theme, settings, "Installationoptions", "This is the install options tab.");
     auto& vst3Info = child<juce::Label> (page, "uiPluginInfo");
@@ -146,7 +160,9 @@ TEST_P (OptionsPageChecks, ShowWhatFailsInTheFailureColourAndGateThePage)
 
     if (maxInfo.isVisible())
     {
-        EXPECT_EQ (maxInfo.getText(), "Invalid Max for Live Midi Effect path!");
+        EXPECT_EQ (maxInfo.getText(), c.maxFolder == MaxFolder::notTheUsers
+                                          ? "You may not add files here: choose a folder of your own, such as one in Documents."
+                                          : "Invalid Max for Live Midi Effect path!");
     }
 
     for (auto* info : { &vst3Info, &maxInfo })
