@@ -209,6 +209,7 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     refuseUnreplaceable (device, folderOfTheSameName);
     refuseUnreplaceable (plugIn, folderOfTheSameName);
     refuseUnreplaceable (manual, "Failed to open");
+    QUIBOR_FAILPOINT ("after the up-front checks");
 
     createFolderIfMissing (dataPath, "Couldn't create data-path");
     reportStep (progress, 1);
