@@ -48,7 +48,7 @@ TEST_P (FolderLinkedByTheUser, IsRefusedBeforeAnythingIsWritten)
     const auto decoyBefore = contentsOf (decoy);
     const auto before = filesButTheLog();
 
-    EXPECT_FALSE (install()) << "the run wrote through a link the user planted";
+    EXPECT_FALSE (install()) << "the run went on past a link the user planted";
     EXPECT_TRUE (settings.errorMessage.contains (folder.getFullPathName())) << settings.errorMessage;
     const auto decoyChanges = changes (decoyBefore, contentsOf (decoy));
     EXPECT_TRUE (decoyChanges.isEmpty()) << "the run wrote where the link leads:\n" << decoyChanges;
@@ -76,10 +76,17 @@ TEST_F (LinkOwners, ACacheFileLinkedByTheUserKeepsWhatItLeadsToWhole)
 
 namespace
 {
-    const RunFolder administratorsFolders[] = {
-        runFolders()[0],
-        runFolders()[2],
-    };
+    RunFolder runFolderNamed (const juce::String& name)
+    {
+        for (const auto& folder : runFolders())
+            if (name == folder.name)
+                return folder;
+
+        return {};
+    }
+
+    // Outside the data tree, where the installer follows links.
+    const RunFolder administratorsFolders[] = { runFolderNamed ("MaxFolder"), runFolderNamed ("Vst3Folder") };
 
     class FolderLinkedByAnAdministrator : public LinkOwners, public testing::WithParamInterface<RunFolder>
     {};
