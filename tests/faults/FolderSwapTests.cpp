@@ -2,7 +2,6 @@
 #include "FolderTakeover.h"
 #include "SwappedFolder.h"
 
-
 namespace
 {
     class FolderSwappedMidRun : public FolderTakeover, public testing::WithParamInterface<RunFolder>
