@@ -14,14 +14,16 @@ namespace
     using UnixNameOf = char*(CDECL*) (const wchar_t*);
     using DosNameOf = wchar_t*(CDECL*) (const char*);
 
-    FARPROC wineExport (const char* name)
+    template <typename Function>
+    Function wineExport (const char* name)
     {
-        return ::GetProcAddress (::GetModuleHandleW (L"kernel32.dll"), name);
+        // Through the type that matches every function, as GetProcAddress's own type does not.
+        return reinterpret_cast<Function> (reinterpret_cast<void (*)()> (::GetProcAddress (::GetModuleHandleW (L"kernel32.dll"), name)));
     }
 
     juce::String unixPathOf (const juce::File& file)
     {
-        const auto unixNameOf = reinterpret_cast<UnixNameOf> (wineExport ("wine_get_unix_file_name"));
+        const auto unixNameOf = wineExport<UnixNameOf> ("wine_get_unix_file_name");
         auto* name = unixNameOf (file.getFullPathName().toWideCharPointer());
         const auto path = juce::String::fromUTF8 (name);
         ::HeapFree (::GetProcessHeap(), 0, name);
@@ -30,7 +32,7 @@ namespace
 
     juce::String dosPathOf (const char* unixPath)
     {
-        const auto dosNameOf = reinterpret_cast<DosNameOf> (wineExport ("wine_get_dos_file_name"));
+        const auto dosNameOf = wineExport<DosNameOf> ("wine_get_dos_file_name");
         auto* name = dosNameOf (unixPath);
         const juce::String path (name);
         ::HeapFree (::GetProcessHeap(), 0, name);
