@@ -8,11 +8,11 @@ namespace
     {};
 }
 
-// The run checks its folders before it writes anything. Another program of
-// the user's then renames one away and puts a link to a decoy in its place:
-// the elevated run must neither write, move aside nor delete anything
-// there. It may go on where the folder went, or stop with a text that names
-// the folder; a folder the run holds may not be renamed at all.
+// The run looks at its folders before it writes there. Once it last looked,
+// another program of the user's renames one away and puts a link to a decoy
+// in its place: the elevated run must neither write, move aside nor delete
+// anything there. It may go on where the folder went, or stop with a text
+// that names the folder; a folder the run holds may not be renamed at all.
 TEST_P (FolderSwappedMidRun, NothingIsWrittenWhereTheLinkLeads)
 {
     const auto folder = GetParam().folder (settings);
@@ -22,8 +22,8 @@ TEST_P (FolderSwappedMidRun, NothingIsWrittenWhereTheLinkLeads)
 
     const auto ready = scratch.getChildFile ("at the failpoint");
     const auto goOn = scratch.getChildFile ("go on");
-    const auto helper = startHelper ({ "pause", "after the up-front checks", ready.getFullPathName(), goOn.getFullPathName() },
-                                     juce::ChildProcess::wantStdOut);
+    const auto helper =
+        startHelper ({ "pause", GetParam().lastLookedAt, ready.getFullPathName(), goOn.getFullPathName() }, juce::ChildProcess::wantStdOut);
     ASSERT_TRUE (waitAtTheStartLine ([&ready] { return ready.exists(); })) << "the run never reached its failpoint";
 
     const SwappedFolder swapped (folder, decoy);

@@ -24,10 +24,11 @@ const std::vector<RunFolder>& runFolders()
         { "MaxFolder", [] (const InstallSettings& s) { return juce::File (s.maxPath); } },
         { "MidiEffects", [] (const InstallSettings& s) { return juce::File (s.maxPath).getParentDirectory(); } },
         { "Vst3Folder", [] (const InstallSettings& s) { return juce::File (s.vst3Path); } },
-        { "HelpDir", [] (const InstallSettings& s) { return dataRoot (s).getChildFile ("help"); } },
+        // The file stage looks whether these two are links once it has checked the files.
+        { "HelpDir", [] (const InstallSettings& s) { return dataRoot (s).getChildFile ("help"); }, "after the device" },
         { "DataDir", [] (const InstallSettings& s) { return dataRoot (s).getChildFile ("data"); } },
         { "BackupDir", [] (const InstallSettings& s) { return dataRoot (s).getChildFile ("data/backup"); } },
-        { "DataRoot", dataRoot },
+        { "DataRoot", dataRoot, "after the device" },
         { "Tessarove", [] (const InstallSettings& s) { return dataRoot (s).getParentDirectory(); } },
         { "RoamingPlugInCache", [] (const InstallSettings&) { return FolderTakeover::plugInCache (false); } },
         { "CommonPlugInCache", [] (const InstallSettings&) { return FolderTakeover::plugInCache (true); } },

@@ -13,6 +13,8 @@ struct RunFolder
 {
     const char* name;
     juce::File (*folder) (const InstallSettings& settings);
+    // The failpoint after the run's last look at the folder before it writes there.
+    const char* lastLookedAt = "after the up-front checks";
 };
 
 void PrintTo (const RunFolder& folder, std::ostream* out);
