@@ -29,7 +29,8 @@ set(QUIBOR_WINE_TEST_SECONDS 120)
 set(QUIBOR_WINE_INSTANCES
     "TwoInstallersAtOnce=2"
     "LockedDatabase=6"
-    "PlugInHeldOpen=2")
+    "PlugInHeldOpen=2"
+    "FolderSwappedMidRun=10")
 
 # One Wine session for all the tests. Wine makes the prefix on first use;
 # tests running in parallel must not all try at once.

@@ -234,6 +234,11 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     const auto plugIn = vst3Path.getChildFile ("Quibor.vst3");
     const auto manual = helpPath.getChildFile ("Quibor_User_Manual_en.pdf");
 
+    // What an earlier run left in a folder of the data tree is only touched
+    // once the folder is known to be no link.
+    refuseLink (dataPath, "Couldn't create data-path");
+    refuseLink (helpPath, "Couldn't create help-path");
+
     for (const auto& file : { device, oldDevice, plugIn, manual })
         EarlierCopies::tidyAfterEarlierRuns (file);
 
@@ -246,6 +251,8 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     // The old device is moved aside too, under a name longer than its own.
     if (FileSystem::isFile (oldDevice))
         refuseTooLong (oldDevice);
+
+    QUIBOR_FAILPOINT ("after the up-front checks");
 
     createFolderIfMissing (dataPath, "Couldn't create data-path");
     reportStep (progress, 1);

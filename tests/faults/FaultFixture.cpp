@@ -6,12 +6,12 @@
 #include "install/InstallationRun.h"
 #include "install/InstallLocations.h"
 
-std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& arguments)
+std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& arguments, int streamFlags)
 {
     auto process = std::make_unique<juce::ChildProcess>();
     juce::StringArray command { QUIBOR_FAULT_HELPER };
     command.addArray (arguments);
-    EXPECT_TRUE (process->start (command, 0));
+    EXPECT_TRUE (process->start (command, streamFlags));
     return process;
 }
 

@@ -8,6 +8,7 @@
 //   quibor_fault_helper installs <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
 //   quibor_fault_helper hold <file> <way> <ready file> <go file> <milliseconds>
 //   quibor_fault_helper fail <failpoint> [<how many times it is passed first>]
+//   quibor_fault_helper pause <failpoint> <ready file> <go file>
 //
 // "install" ends the process abruptly at the failpoint; "quit" asks the
 // application to quit there, as the window's close button does, and ends
@@ -22,7 +23,12 @@
 // ready file, and lets go the time after the go file appears; 0 when it
 // could hold the file. "fail" runs an installation that fails at the
 // failpoint, as a full disk or a file taken meanwhile makes it fail, and
-// ends with the installation's status.
+// ends with the installation's status. "pause" runs a whole installation
+// that writes the ready file at the failpoint and goes on once the go file
+// appears, so that a test can change the folders meanwhile, as another
+// program would; it prints the installation's error message and ends with 0
+// when it succeeded, 1 when it failed, notStartedExitCode when the word to
+// go on never came.
 
 #include "FaultHelper.h"
 #include "app/InstallingScope.h"
@@ -45,12 +51,15 @@ namespace
     {
         end,
         quit,
-        fail
+        fail,
+        wait
     };
 
     juce::String chosenFailpoint;
     int passesBeforeFailing = 0;
     AtFailpoint atFailpoint = AtFailpoint::end;
+    juce::File readyAtFailpoint;
+    juce::File goOnFromFailpoint;
 
     void askToQuit()
     {
@@ -65,7 +74,9 @@ namespace
         InstallSettings settings;
         initDefaults (settings);
 
-        return runInstallation (settings, InstallingScope::around) ? 0 : 1;
+        const auto installed = runInstallation (settings, InstallingScope::around);
+        std::cout << settings.errorMessage << std::flush;
+        return installed ? 0 : 1;
     }
 
     /** The wizard's defaults, with the two folders of the command line. */
@@ -140,6 +151,10 @@ void failpoint (const char* name)
     {
         case AtFailpoint::quit: askToQuit(); break;
         case AtFailpoint::fail: throw std::runtime_error (std::string ("A failure ") + name + ".");
+        case AtFailpoint::wait:
+            if (! waitForTheStart (readyAtFailpoint, goOnFromFailpoint))
+                std::_Exit (notStartedExitCode);
+            break;
         case AtFailpoint::end: std::_Exit (failpointExitCode);
     }
 }
@@ -154,6 +169,15 @@ int main (int argc, char** argv)
         chosenFailpoint = args[1];
         passesBeforeFailing = args[2].getIntValue();
         atFailpoint = args[0] == "fail" ? AtFailpoint::fail : AtFailpoint::end;
+        return install();
+    }
+
+    if (args.size() == 4 && args[0] == "pause")
+    {
+        chosenFailpoint = args[1];
+        atFailpoint = AtFailpoint::wait;
+        readyAtFailpoint = juce::File (args[2]);
+        goOnFromFailpoint = juce::File (args[3]);
         return install();
     }
 

@@ -16,8 +16,9 @@ constexpr int notRecordedExitCode = 88;
 /** The exit code of a helper that was never told to start its installations. */
 constexpr int notStartedExitCode = 89;
 
-/** Starts the helper program with the arguments (see FaultHelper.cpp). */
-std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& arguments);
+/** Starts the helper program with the arguments (see FaultHelper.cpp); the
+    flags say which of its outputs the test reads (juce::ChildProcess's). */
+std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& arguments, int streamFlags = 0);
 
 /** Runs the helper program to its end; its exit code, or -1 when it did not end in time. */
 int runHelper (const juce::StringArray& arguments);
