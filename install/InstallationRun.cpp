@@ -41,8 +41,10 @@ namespace
     {
         const juce::File dataPath (settings.dataPath);
 
-        for (const auto& folder :
-             { juce::File (settings.maxPath), juce::File (settings.vst3Path), dataPath.getChildFile ("help"), Environment::logDir })
+        // The database's folders, where an earlier run made them, are held
+        // now too: a link there is refused before any product file is written.
+        for (const auto& folder : { juce::File (settings.maxPath), juce::File (settings.vst3Path), dataPath.getChildFile ("help"),
+                                    Environment::logDir, Environment::dataDir, Environment::backupDir })
         {
             const auto pinned = FolderPins::pin (folder);
 
@@ -184,7 +186,7 @@ bool updateDatabase (InstallSettings& settings)
 
     // The tree's folders were made or found above; the database's and the
     // backups' are held from here on.
-    for (const auto& folder : { Environment::databaseFile.getParentDirectory(), Environment::backupDir, Environment::logDir })
+    for (const auto& folder : { Environment::dataDir, Environment::backupDir, Environment::logDir })
     {
         const auto held = FolderPins::pin (folder);
 

@@ -15,6 +15,9 @@ struct RunFolder
     juce::File (*folder) (const InstallSettings& settings);
     // The failpoint after the run's last look at the folder before it writes there.
     const char* lastLookedAt = "after the up-front checks";
+
+    /** One of Max's cache folders, which the run only tidies. */
+    bool isPlugInCache() const { return juce::String (name).endsWith ("PlugInCache"); }
 };
 
 void PrintTo (const RunFolder& folder, std::ostream* out);

@@ -48,10 +48,20 @@ TEST_P (FolderLinkedByTheUser, IsRefusedBeforeAnythingIsWritten)
     const auto decoyBefore = contentsOf (decoy);
     const auto before = filesButTheLog();
 
-    EXPECT_FALSE (install()) << "the run went on past a link the user planted";
-    EXPECT_TRUE (settings.errorMessage.contains (folder.getFullPathName())) << settings.errorMessage;
+    const auto installed = install();
     const auto decoyChanges = changes (decoyBefore, contentsOf (decoy));
     EXPECT_TRUE (decoyChanges.isEmpty()) << "the run wrote where the link leads:\n" << decoyChanges;
+
+    // Max's cache is only tidied: a link on its way leaves it as it is, and the run goes on.
+    if (GetParam().isPlugInCache())
+    {
+        EXPECT_TRUE (installed) << settings.errorMessage;
+        EXPECT_TRUE (folder.isSymbolicLink());
+        return;
+    }
+
+    EXPECT_FALSE (installed) << "the run went on past a link the user planted";
+    EXPECT_TRUE (settings.errorMessage.contains (folder.getFullPathName())) << settings.errorMessage;
     const auto writes = changes (before, filesButTheLog());
     EXPECT_TRUE (writes.isEmpty()) << "the run wrote before it stopped:\n" << writes;
 }
