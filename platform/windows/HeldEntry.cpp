@@ -50,8 +50,11 @@ namespace
         const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | (way == HeldEntry::Way::look ? FILE_SHARE_DELETE : 0);
         const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (following ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
 
-        return ::CreateFileW (path.getFullPathName().toWideCharPointer(), FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE, sharing,
-                              nullptr, OPEN_EXISTING, flags, nullptr);
+        // An open for attributes alone takes no part in sharing: its share
+        // mode would hold nothing. Listing the folder is access enough.
+        const DWORD access = FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE | (way == HeldEntry::Way::pin ? FILE_LIST_DIRECTORY : 0);
+
+        return ::CreateFileW (path.getFullPathName().toWideCharPointer(), access, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
     }
 
     class WindowsEntry : public HeldEntry

@@ -314,9 +314,10 @@ namespace
 
         while (FileSystem::pathLength (folder) < length)
         {
-            // Names far below any system's limit for one, none leaving room for a separator alone.
+            // Names far below any system's limit for one (under Wine, 255 bytes
+            // of UTF-8 on the disk below), none leaving room for a separator alone.
             const auto left = length - FileSystem::pathLength (folder) - 1;
-            auto room = juce::jmin (left, 200);
+            auto room = juce::jmin (left, 60);
 
             if (left - room == 1)
                 --room;

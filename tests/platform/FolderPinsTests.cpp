@@ -78,7 +78,8 @@ TEST_F (FolderPinsTest, AFolderTheRunMakesIsHeldFromThenOn)
 TEST_F (FolderPinsTest, NothingIsHeldOrCheckedOutsideARun)
 {
     ASSERT_TRUE (FolderPins::pin (target).wasOk());
-    ASSERT_TRUE (swapForALink (target, decoy));
+    ASSERT_TRUE (target.moveFileTo (target.getSiblingFile ("moved")));
+    makeLink (decoy, target);
     EXPECT_TRUE (FolderPins::checkBeforeUse (target.getChildFile ("=(Quibor)=.amxd")).wasOk());
 }
 
