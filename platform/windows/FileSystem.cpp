@@ -1,11 +1,11 @@
 #include "../FileSystem.h"
 #include "../TransientHold.h"
 #include "RestartManager.h"
+#include "SystemMessage.h"
 
 #include <windows.h>
 
 #include <functional>
-#include <iterator>
 
 namespace
 {
@@ -15,14 +15,6 @@ namespace
             return INVALID_FILE_ATTRIBUTES;
 
         return ::GetFileAttributesW (path.getFullPathName().toWideCharPointer());
-    }
-
-    juce::String systemMessage (DWORD error)
-    {
-        wchar_t text[512] = {};
-        ::FormatMessageW (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                          MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT), text, (DWORD) std::size (text), nullptr);
-        return juce::String (text).trim();
     }
 
     DWORD openWith (const juce::File& file, DWORD access)
@@ -77,7 +69,7 @@ namespace
 
     juce::Result resultOf (DWORD error)
     {
-        return error == ERROR_SUCCESS ? juce::Result::ok() : juce::Result::fail (systemMessage (error));
+        return error == ERROR_SUCCESS ? juce::Result::ok() : juce::Result::fail (SystemMessage::of (error));
     }
 
     // The operation's last error, once it succeeded, failed for another
@@ -149,10 +141,10 @@ bool FileSystem::isRegularFile (const juce::File& path)
 juce::Result FileSystem::canRemove (const juce::File& file)
 {
     if (isReadOnlyFile (file))
-        return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
+        return juce::Result::fail (SystemMessage::of (ERROR_ACCESS_DENIED));
 
     const auto error = waitingOutHolds (file, [&file] { return openForRemoval (file); });
-    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (systemMessage (error));
+    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (SystemMessage::of (error));
 }
 
 bool FileSystem::isHeld (const juce::File& file)
@@ -169,7 +161,7 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
 {
     // Windows refuses it on its own; Wine, where every process is elevated, does not.
     if (isReadOnlyFile (target))
-        return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
+        return juce::Result::fail (SystemMessage::of (ERROR_ACCESS_DENIED));
 
     return resultOf (waitingOutHolds (target, [&] { return moved (replacement, target, MOVEFILE_REPLACE_EXISTING); }));
 }
