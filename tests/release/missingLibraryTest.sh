@@ -59,7 +59,16 @@ howToMend=("damaged or too old" "Windows Update" "sfc /scannow")
 rm -rf "$vst3Folder"
 before=$(sandboxFiles)
 
+# Wine's own libraries import version as the program starts: with it
+# disabled, Wine starts no program at all (status 53), before any code of
+# the installer runs.
+wineOwn=(version)
+
 for library in "${delayLoaded[@]}"; do
+    if [[ " ${wineOwn[*]} " == *" $library "* ]]; then
+        echo "$library: not checked, Wine starts no program without it"
+        continue
+    fi
     echo "$library disabled"
     expectMissingLibraryMessage "$library" "$([[ $library == winmm ]] && echo missing-winmm)" \
         "QUIBOR Installer cannot start" "$library.dll cannot be loaded from the Windows system folder." \
