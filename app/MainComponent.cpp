@@ -1,8 +1,10 @@
 #include "MainComponent.h"
 
 #include "InstallingScope.h"
+#include "environment/Log.h"
 #include "install/InstallLocations.h"
 #include "install/InstallationRun.h"
+#include "platform/ProcessPolicies.h"
 #include "platform/YesNoQuestion.h"
 #include "resources/BinaryData.h"
 #include "ui/InstallingFlag.h"
@@ -13,6 +15,8 @@
 #include "ui/UITabEULA.h"
 #include "ui/UITabFinish.h"
 #include "ui/UITabOptions.h"
+
+#include <mutex>
 
 // No real address of the maker is known; the reserved .example domain can belong to no one.
 const juce::String MainComponent::makerDomain ("quibor.example");
@@ -38,6 +42,19 @@ namespace
     void quitApplication()
     {
         juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    }
+
+    // Asked for before the log could be written: told now, once, and kept
+    // with the other lines until the log folder is there.
+    void logProcessPolicies()
+    {
+        static std::once_flag logged;
+        std::call_once (logged,
+                        []
+                        {
+                            for (const auto& note : ProcessPolicies::notes())
+                                writeLog (note, "ProcessPolicies");
+                        });
     }
 
     void drawLogo (juce::Graphics& g, const std::unique_ptr<juce::Drawable>& logo)
@@ -77,6 +94,7 @@ MainComponent::MainComponent()
 
     setSize (600, 480);
     initDefaults (settings);
+    logProcessPolicies();
 
     bandColour = theme->getColour ("THEME_BACKCOLOR_ALTERNATIVE");
     dividerColour = theme->getColour ("THEME_DIVIDERCOLOR");

@@ -25,11 +25,9 @@ function(quibor_write_module_definition library definition)
     file(GENERATE OUTPUT "${definition}" CONTENT "LIBRARY ${library}.dll\nEXPORTS\n${exports}\n")
 endfunction()
 
-# quibor_delay_load(<target>): the target finds, for each of those libraries,
-# an import library of the same name that loads it on first use, before the
-# toolchain's own.
-function(quibor_delay_load target)
-    set(folder "${CMAKE_BINARY_DIR}/delay-loaded")
+# The delay-loading import libraries, made once for every target that
+# links them: quibor_delay_loaded.
+function(quibor_make_delay_loading_libraries folder)
     set(importLibraries)
 
     # One left from a library since taken off the list would still stand in
@@ -55,8 +53,29 @@ function(quibor_delay_load target)
         list(APPEND importLibraries "${importLibrary}")
     endforeach()
 
-    add_custom_target(${target}_delay_loaded DEPENDS ${importLibraries})
-    add_dependencies(${target} ${target}_delay_loaded)
+    add_custom_target(quibor_delay_loaded DEPENDS ${importLibraries})
+endfunction()
+
+# quibor_delay_load(<target>): the target finds, for each of those libraries,
+# an import library of the same name that loads it on first use, before the
+# toolchain's own.
+function(quibor_delay_load target)
+    set(folder "${CMAKE_BINARY_DIR}/delay-loaded")
+
+    if(NOT TARGET quibor_delay_loaded)
+        quibor_make_delay_loading_libraries("${folder}")
+    endif()
+
+    add_dependencies(${target} quibor_delay_loaded)
     target_link_directories(${target} BEFORE PRIVATE "${folder}")
+    list(TRANSFORM QUIBOR_DELAY_LOADED_LIBRARIES REPLACE "(.+)" "${folder}/lib\\1.a" OUTPUT_VARIABLE importLibraries)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${importLibraries})
+
+    # The link leaves the delay-import directory empty; the program reads it
+    # as it starts (SystemLibraries), and the link map says where the table is.
+    set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
+    target_link_options(${target} PRIVATE "-Wl,-Map=${map}")
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND bash "${CMAKE_SOURCE_DIR}/platform/windows/delayImportDirectory.sh" "$<TARGET_FILE:${target}>" "${map}"
+        VERBATIM)
 endfunction()

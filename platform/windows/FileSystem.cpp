@@ -72,7 +72,7 @@ namespace
 
     juce::Result resultOf (DWORD error)
     {
-        return error == ERROR_SUCCESS ? juce::Result::ok() : juce::Result::fail (systemMessage (error));
+        return error == ERROR_SUCCESS ? juce::Result::ok() : juce::Result::fail (SystemMessage::of (error));
     }
 
     // The operation's last error, once it succeeded, failed for another
@@ -131,7 +131,7 @@ juce::Result FileSystem::removeFile (const juce::File& file)
         return folderHeld;
 
     if (isReadOnlyFile (file))
-        return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
+        return juce::Result::fail (SystemMessage::of (ERROR_ACCESS_DENIED));
 
     return resultOf (waitingOutHolds (file,
                                       [&file] {
@@ -178,10 +178,10 @@ bool FileSystem::isRegularFile (const juce::File& path)
 juce::Result FileSystem::canRemove (const juce::File& file)
 {
     if (isReadOnlyFile (file))
-        return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
+        return juce::Result::fail (SystemMessage::of (ERROR_ACCESS_DENIED));
 
     const auto error = waitingOutHolds (file, [&file] { return openForRemoval (file); });
-    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (systemMessage (error));
+    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (SystemMessage::of (error));
 }
 
 bool FileSystem::isHeld (const juce::File& file)
@@ -203,7 +203,7 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
 
     // Windows refuses it on its own; Wine, where every process is elevated, does not.
     if (isReadOnlyFile (target))
-        return juce::Result::fail (systemMessage (ERROR_ACCESS_DENIED));
+        return juce::Result::fail (SystemMessage::of (ERROR_ACCESS_DENIED));
 
     return resultOf (waitingOutHolds (target, [&] { return moved (replacement, target, MOVEFILE_REPLACE_EXISTING); }));
 }

@@ -126,7 +126,7 @@ namespace
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             return std::make_unique<MissingEntry>();
 
-        failure = juce::Result::fail (systemMessage (error));
+        failure = juce::Result::fail (SystemMessage::of (error));
         return nullptr;
     }
 }

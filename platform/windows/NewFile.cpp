@@ -16,7 +16,7 @@ namespace
 {
     juce::Result systemFailure()
     {
-        return juce::Result::fail (systemMessage (::GetLastError()));
+        return juce::Result::fail (SystemMessage::of (::GetLastError()));
     }
 }
 

@@ -8,7 +8,7 @@ namespace
     constexpr DWORD untrustedMountPoint = 448;
 }
 
-juce::String systemMessage (DWORD error)
+juce::String SystemMessage::of (DWORD error)
 {
     wchar_t text[512] = {};
     ::FormatMessageW (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,

@@ -4,6 +4,12 @@
 
 #include <windows.h>
 
-/** Windows' own text for an error code, in the user's language; for a link
-    that RedirectionGuard refused to follow, also what the user can do. */
-juce::String systemMessage (DWORD error);
+/** The system's own words for an error code. */
+class SystemMessage
+{
+public:
+    /** The text Windows gives for the code, without the line break it ends
+        with; for a link that RedirectionGuard refused to follow, also what
+        the user can do. */
+    static juce::String of (DWORD error);
+};

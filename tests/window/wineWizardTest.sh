@@ -73,6 +73,12 @@ press next
 expectState finish-success finish
 
 expectInstalled
+# What Wine answered to the process policies asked for at start: a line
+# each, whatever the answer.
+for policy in "RedirectionGuard" "Image load policy"; do
+    grep -q "$policy.*: \(in effect\|not in effect\|not available\)" "$dataRoot/log/quibor.log" \
+        || fail "the log tells nothing of the $policy"
+done
 
 press cancel
 expectEnd "Finish"

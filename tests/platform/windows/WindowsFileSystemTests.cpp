@@ -214,9 +214,9 @@ TEST_F (WindowsFolderPins, APinnedFolderCannotBeRenamedOrRemovedByAnotherProgram
 // words; the text that the finish page shows also says what to do.
 TEST (SystemMessage, ALinkThatWindowsWouldNotFollowIsExplained)
 {
-    const auto text = systemMessage (448);
+    const auto text = SystemMessage::of (448);
     EXPECT_TRUE (text.contains ("Remove the link, or choose a folder that is not reached through one")) << text;
-    EXPECT_FALSE (systemMessage (ERROR_ACCESS_DENIED).contains ("link")) << systemMessage (ERROR_ACCESS_DENIED);
+    EXPECT_FALSE (SystemMessage::of (ERROR_ACCESS_DENIED).contains ("link")) << SystemMessage::of (ERROR_ACCESS_DENIED);
 }
 
 TEST (EntryKind, OnlyAReparsePointThatStandsForAnotherNameIsALink)
