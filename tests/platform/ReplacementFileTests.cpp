@@ -3,6 +3,7 @@
 #include "support/FolderSandbox.h"
 #include "support/Link.h"
 
+#include <optional>
 #include <ostream>
 
 namespace
@@ -103,21 +104,52 @@ TEST_F (NewFiles, ANewFileIsNeverMadeThroughANameThatIsTaken)
     EXPECT_FALSE (elsewhere.exists());
 }
 
-// The names beside a file cannot be foreseen from the program's own random
-// numbers, which a start time seeds.
-TEST_F (NewFiles, TheNamesBesideAFileComeFromTheSystemsRandomSource)
+namespace
 {
-    const auto target = scratch.getChildFile ("Quibor.vst3");
-    constexpr juce::int64 seed = 42;
-    juce::Random::getSystemRandom().setSeed (seed);
-    juce::Random foreseen (seed);
-    const auto foreseenName = target.getFileName() + ".quibor-new-" + juce::String::toHexString (foreseen.nextInt64());
+    /** The number in the name of the temporary file that replacing the target writes. */
+    juce::uint64 temporaryNameNumber (const juce::File& target)
+    {
+        EXPECT_TRUE (target.getParentDirectory().createDirectory().wasOk());
+        ReplacementFile replacement (target);
+        juce::MemoryInputStream content ("new", 3, false);
+        EXPECT_TRUE (replacement.write (content).wasOk());
 
-    ReplacementFile replacement (target);
-    juce::MemoryInputStream content ("new", 3, false);
-    ASSERT_TRUE (replacement.write (content).wasOk());
+        const auto made = target.getParentDirectory().findChildFiles (juce::File::findFiles, false, target.getFileName() + ".quibor-new-*");
+        EXPECT_EQ (made.size(), 1);
+        return made.isEmpty() ? 0 : (juce::uint64) made[0].getFileName().fromLastOccurrenceOf ("-", false, false).getHexValue64();
+    }
 
-    const auto made = scratch.findChildFiles (juce::File::findFiles, false, "Quibor.vst3.quibor-new-*");
-    ASSERT_EQ (made.size(), 1);
-    EXPECT_NE (made[0].getFileName(), foreseenName);
+    /** The number a 48-bit linear generator (juce::Random's) draws after the
+        one given, found from the 16 bits of its state that the number does
+        not show; none when no state of that generator gives the number. */
+    std::optional<juce::uint64> nextOfALinearGenerator (juce::uint64 drawn)
+    {
+        const auto step = [] (juce::uint64 state) { return (state * 0x5deece66dULL + 11) & 0xffffffffffffULL; };
+        const auto high = drawn >> 32;
+        const auto low = drawn & 0xffffffffULL;
+
+        for (juce::uint64 hidden = 0; hidden < 0x10000; ++hidden)
+        {
+            const auto first = (high << 16) | hidden;
+            const auto second = step (first);
+
+            if ((second >> 16) != low)
+                continue;
+
+            const auto third = step (second);
+            return ((third >> 16) << 32) | (step (third) >> 16);
+        }
+
+        return std::nullopt;
+    }
+}
+
+// A name drawn from the program's own generator gives the next one away to
+// anyone who saw it, who could then take that name first.
+TEST_F (NewFiles, TheNamesBesideAFileCannotBeForeseenFromTheOnesBefore)
+{
+    const auto first = temporaryNameNumber (scratch.getChildFile ("one").getChildFile ("Quibor.vst3"));
+    const auto second = temporaryNameNumber (scratch.getChildFile ("two").getChildFile ("Quibor.vst3"));
+
+    EXPECT_NE (nextOfALinearGenerator (first), std::optional (second));
 }
