@@ -45,8 +45,8 @@ public:
 
     /** Whether the owner is one of the system's own accounts, whose links
         may be followed: on Windows Local System, the Administrators group or
-        TrustedInstaller (each as the text form of its SID); elsewhere root
-        or the account the installer runs as.
+        TrustedInstaller (each as the text form of its SID), or the account
+        the installer runs as; elsewhere root or the installer's account.
         A standard account can make nothing that one of them owns.
     */
     static bool isSystemOwner (const juce::String& owner);

@@ -141,7 +141,40 @@ std::unique_ptr<HeldEntry> HeldEntry::openFollowing (const juce::File& path, Way
     return opened (path, way, true, failure);
 }
 
+namespace
+{
+    juce::String userOfThisProcess()
+    {
+        HANDLE opened = nullptr;
+
+        if (! ::OpenProcessToken (::GetCurrentProcess(), TOKEN_QUERY, &opened))
+            return {};
+
+        const WindowsHandle token (opened);
+        DWORD size = 0;
+        ::GetTokenInformation (token.get(), TokenUser, nullptr, 0, &size);
+        juce::HeapBlock<char> buffer (size);
+
+        if (size == 0 || ! ::GetTokenInformation (token.get(), TokenUser, buffer.getData(), size, &size))
+            return {};
+
+        wchar_t* text = nullptr;
+
+        if (! ::ConvertSidToStringSidW (reinterpret_cast<TOKEN_USER*> (buffer.getData())->User.Sid, &text))
+            return {};
+
+        const juce::String sid (text);
+        ::LocalFree (text);
+        return sid;
+    }
+}
+
 bool HeldEntry::isSystemOwner (const juce::String& owner)
 {
-    return owner == "S-1-5-18" || owner == "S-1-5-32-544" || owner == "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+    // The administrator the installer runs as owns what it made itself; no
+    // standard account can give an entry that owner.
+    static const auto installersOwnAccount = userOfThisProcess();
+
+    return owner == "S-1-5-18" || owner == "S-1-5-32-544" || owner == "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464"
+           || (owner.isNotEmpty() && owner == installersOwnAccount);
 }

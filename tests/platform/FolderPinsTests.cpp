@@ -108,6 +108,6 @@ TEST_F (FolderPinsTest, ALinkOnTheWayIsFollowedOnlyWhenTheSystemMadeIt)
 
 TEST (SystemOwner, NoStandardAccountIsTrusted)
 {
-    for (const auto* owner : { "S-1-5-21-0-0-0-1000", "S-1-5-32-545", "65534", "" })
+    for (const auto* owner : { "S-1-5-21-1-2-3-1001", "S-1-5-32-545", "65534", "" })
         EXPECT_FALSE (HeldEntry::isSystemOwner (owner)) << owner;
 }

@@ -174,11 +174,24 @@ TEST (SystemOwner, TheSystemAdministratorsAndTrustedInstallerAreTrusted)
         EXPECT_TRUE (HeldEntry::isSystemOwner (owner)) << owner;
 }
 
+using WindowsFolderPins = FolderSandbox;
+
+// Elevated, what the installer makes belongs to the Administrators group;
+// under Wine, to the one account there is. Either is its own.
+TEST_F (WindowsFolderPins, WhatTheInstallerMakesItselfIsTrusted)
+{
+    const auto folder = scratch.getChildFile ("made here");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    auto failure = juce::Result::ok();
+    const auto entry = HeldEntry::open (folder, HeldEntry::Way::look, failure);
+    ASSERT_TRUE (entry != nullptr) << failure.getErrorMessage();
+    EXPECT_TRUE (HeldEntry::isSystemOwner (entry->owner())) << entry->owner();
+}
+
 // Another program, however it is elevated, can neither rename nor remove a
 // folder on a path the run holds, nor any folder above it; once the run is
 // over, it can again.
-using WindowsFolderPins = FolderSandbox;
-
 TEST_F (WindowsFolderPins, APinnedFolderCannotBeRenamedOrRemovedByAnotherProgram)
 {
     const auto target = scratch.getChildFile ("User Library").getChildFile ("Presets").getChildFile ("Max MIDI Effect");
