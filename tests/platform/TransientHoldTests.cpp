@@ -6,31 +6,35 @@
 
 namespace
 {
-    /** A clock that moves only when slept on, so that any start, the last
-        count before the wrap included, can be tried at once. */
+    /** A clock that every attempt moves on as well as every pause (opening a
+        file takes time), so that a wait that added up its own pauses instead
+        of reading the clock would wait too long; any start, the last count
+        before the wrap included, can be tried at once. */
     struct FakeTime
     {
-        std::uint32_t now;
-        int slept = 0;
+        static constexpr std::uint32_t attemptTakes = 5;
+
+        const std::uint32_t start;
+        std::uint32_t now = start;
         int attempts = 0;
 
         TransientHold::Clock clock()
         {
-            return { [this] { return now; },
-                     [this] (int milliseconds)
-                     {
-                         now += (std::uint32_t) milliseconds;
-                         slept += milliseconds;
-                     } };
+            return { [this] { return now; }, [this] (int milliseconds) { now += (std::uint32_t) milliseconds; } };
         }
 
-        /** Held until so many milliseconds have passed, or for good without a time. */
+        std::uint32_t passed() const { return now - start; }
+
+        /** Held while less than so many milliseconds have passed when the
+            attempt begins, or for good without a time. */
         std::function<TransientHold::Attempt()> heldFor (int milliseconds)
         {
             return [this, milliseconds]
             {
                 ++attempts;
-                return milliseconds < 0 || slept < milliseconds ? TransientHold::Attempt::held : TransientHold::Attempt::done;
+                const auto held = milliseconds < 0 || passed() < (std::uint32_t) milliseconds;
+                now += attemptTakes;
+                return held ? TransientHold::Attempt::held : TransientHold::Attempt::done;
             };
         }
     };
@@ -38,6 +42,8 @@ namespace
     constexpr int forGood = -1;
 }
 
+// Pauses of 10, 20, 40 ... milliseconds, the last cut to what is left of the
+// wait; one more attempt once the wait is over, and no longer.
 TEST (TransientHold, IsWaitedOutForItsTimeWhereverTheCounterStands)
 {
     const struct
@@ -46,14 +52,18 @@ TEST (TransientHold, IsWaitedOutForItsTimeWhereverTheCounterStands)
         std::uint32_t start;
         int held;
         bool done;
-        int slept;
+        std::uint32_t passed;
+        int attempts;
     } cases[] = {
-        { "not held", 1000, 0, true, 0 },
-        { "held for a moment", 1000, 300, true, 310 },
-        { "held for good", 1000, forGood, false, TransientHold::waitMilliseconds },
-        { "held for a moment across the wrap", 0xffffff00u, 300, true, 310 },
-        { "held for good from the last count before the wrap", 0xffffffffu, forGood, false, TransientHold::waitMilliseconds },
-        { "held for good from near the wrap", 0xfffffc00u, forGood, false, TransientHold::waitMilliseconds },
+        { "not held", 1000, 0, true, 5, 1 },
+        { "held for a moment", 1000, 300, true, 340, 6 },
+        { "held for good", 1000, forGood, false, TransientHold::waitMilliseconds + 5, 9 },
+        { "held until the last pause", 1000, 1500, true, TransientHold::waitMilliseconds + 5, 9 },
+        { "held until just before the wait is over", 1000, TransientHold::waitMilliseconds - 1, true, TransientHold::waitMilliseconds + 5,
+          9 },
+        { "held for a moment across the wrap", 0xffffff00u, 300, true, 340, 6 },
+        { "held for good from the last count before the wrap", 0xffffffffu, forGood, false, TransientHold::waitMilliseconds + 5, 9 },
+        { "held for good from near the wrap", 0xfffffc00u, forGood, false, TransientHold::waitMilliseconds + 5, 9 },
     };
 
     for (const auto& c : cases)
@@ -62,6 +72,7 @@ TEST (TransientHold, IsWaitedOutForItsTimeWhereverTheCounterStands)
         FakeTime time { c.start };
 
         EXPECT_EQ (TransientHold::waitOut (time.heldFor (c.held), time.clock()), c.done);
-        EXPECT_EQ (time.slept, c.slept);
+        EXPECT_EQ (time.passed(), c.passed);
+        EXPECT_EQ (time.attempts, c.attempts);
     }
 }
