@@ -156,8 +156,9 @@ namespace
         { "noProfileRecorded", "Personal", REG_EXPAND_SZ, "%USERPROFILE%\\Documents", nullptr, "Personal", nullptr, "no profile" },
         { "relativeProfile", "Personal", REG_EXPAND_SZ, "%USERPROFILE%\\Documents", "Users\\quibor-desktop", "Personal", nullptr,
           "no profile" },
+        // The refusal itself: "HOMEDRIVE" alone is also in the text of a value left unexpanded.
         { "variableOfTheInstallersAccount", "Personal", REG_EXPAND_SZ, "%HOMEDRIVE%%HOMEPATH%\\Documents", profile, "Personal", nullptr,
-          "HOMEDRIVE" },
+          "cannot be expanded: it names %HOMEDRIVE%, whose value the installer has for its own account only" },
     };
 
     // Keys for an account that exists nowhere else, made for the test and
