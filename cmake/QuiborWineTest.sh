@@ -3,7 +3,7 @@
 # and its arguments) and tells CTest how it went by the way it ends: with
 # the program's status on failure, by a segmentation fault when the program
 # crashed, with 77 (a skip) when it passed but a case was skipped, and with
-# 1 when no case ran at all. The names come from the source text, not from
+# 1 when no case ran at all or the program ended before its cases did. The names come from the source text, not from
 # the program: a renamed or removed test matches no case, and GoogleTest
 # calls that a success. With QUIBOR_WINE_CASES set, more cases than that fail
 # too: the test's time limit was counted for that many.
@@ -38,6 +38,15 @@ if [[ -n ${QUIBOR_WINE_CASES:-} && $cases -gt $QUIBOR_WINE_CASES ]]; then
 fi
 if ! grep -q -e '^\[       OK \] ' -e '^\[  SKIPPED \] ' "$output"; then
     echo "QuiborWineTest.sh: the filter matched no test of the program" >&2
+    exit 1
+fi
+# A program that ends with status 0 part-way through its cases (an exit in
+# the code under test) has not run them: GoogleTest's closing line must count
+# every case begun, and each must have ended as passed or skipped.
+ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$output" | tail -n 1)
+ended=$(grep -c -E '^\[ +(OK|SKIPPED) +\] .* \([0-9]+ ms\)$' "$output")
+if [[ -z $ran || $ran -ne $cases || $ended -ne $cases ]]; then
+    echo "QuiborWineTest.sh: the program began $cases cases, ended ${ended}, and its closing line counts ${ran:-none}" >&2
     exit 1
 fi
 if grep -q '^\[  SKIPPED \]' "$output"; then
