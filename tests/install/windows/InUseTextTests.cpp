@@ -45,13 +45,16 @@ namespace
         return session.answer->registration;
     }
 
-    // Like the system, it asks for room first and fills what it was given.
+    const auto inUse = juce::File ("C:\\Program Files\\Common Files\\VST3\\Quibor.vst3");
+
+    // Like the system, it asks for room first and fills what it was given;
+    // and it lists the holders of the files registered in the session only.
     DWORD WINAPI getList (DWORD, UINT* needed, UINT* count, RM_PROCESS_INFO listed[], LPDWORD reasons)
     {
         if (session.answer->list != ERROR_SUCCESS)
             return session.answer->list;
 
-        *needed = (UINT) session.answer->programs.size();
+        *needed = session.registered == inUse.getFullPathName() ? (UINT) session.answer->programs.size() : 0;
         *reasons = 0;
 
         if (*count < *needed)
@@ -118,16 +121,10 @@ namespace
 
 TEST_P (InUseText, NamesWhatTheRestartManagerListsOrSpeaksOfADaw)
 {
-    const auto file = juce::File ("C:\\Program Files\\Common Files\\VST3\\Quibor.vst3");
     session = { &GetParam().answer, 0, {} };
 
-    EXPECT_EQ (inUseParagraph (RestartManager::programsHolding (file, GetParam().calls)), GetParam().paragraph);
+    EXPECT_EQ (inUseParagraph (RestartManager::programsHolding (inUse, GetParam().calls)), GetParam().paragraph);
     EXPECT_EQ (session.open, 0) << "a session was left open";
-
-    if (session.registered.isNotEmpty())
-    {
-        EXPECT_EQ (session.registered, file.getFullPathName());
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Install, InUseText, testing::ValuesIn (inUseCases),
