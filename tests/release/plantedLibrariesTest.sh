@@ -101,6 +101,14 @@ done
 rm -f "$downloads/probe.dll" "$markers"/*
 echo "not checked under Wine, whose own libraries load them as they start: ${wineOwn[*]:-none}"
 
+# What Wine 8's own libraries are known to load: a name beyond these (a
+# newer Wine, a JUCE that imports more) would shrink the check unseen.
+wineOwnKnown=(comctl32 shcore uxtheme version)
+for name in "${wineOwn[@]}"; do
+    printf '%s\n' "${wineOwnKnown[@]}" | grep -qx "$name" \
+        || fail "Wine's own libraries load $name as they start, which the check then leaves out; if that is so, add it to wineOwnKnown"
+done
+
 start env -C "$downloads" wine "./QUIBOR Installer.exe"
 shoot "$window" licence
 "$xtool" close "$window"
