@@ -3,9 +3,9 @@
 # and its arguments) and tells CTest how it went by the way it ends: with
 # the program's status on failure, by a segmentation fault when the program
 # crashed, with 77 (a skip) when it passed but a case was skipped, and with
-# 1 when no case ran at all or the program ended before its cases did. The names come from the source text, not from
-# the program: a renamed or removed test matches no case, and GoogleTest
-# calls that a success. With QUIBOR_WINE_CASES set, more cases than that fail
+# 1 when no case ran at all or the program ended before its cases did. The
+# names come from the source text, not from the program: a renamed or
+# removed test matches no case, and GoogleTest calls that a success. With QUIBOR_WINE_CASES set, more cases than that fail
 # too: the test's time limit was counted for that many.
 #
 # CTest's SKIP_REGULAR_EXPRESSION would not do: a TEST_P is one CTest test
@@ -44,7 +44,7 @@ fi
 # the code under test) has not run them: GoogleTest's closing line must count
 # every case begun, and each must have ended as passed or skipped.
 ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$output" | tail -n 1)
-ended=$(grep -c -E '^\[ +(OK|SKIPPED) +\] .* \([0-9]+ ms\)$' "$output")
+ended=$(grep -c -E '^\[ +(OK|SKIPPED) +\] .* \([0-9]+ ms\)'$'\r''?$' "$output")
 if [[ -z $ran || $ran -ne $cases || $ended -ne $cases ]]; then
     echo "QuiborWineTest.sh: the program began $cases cases, ended ${ended}, and its closing line counts ${ran:-none}" >&2
     exit 1

@@ -2,6 +2,8 @@
 #include "../FolderPins.h"
 #include "../HeldEntry.h"
 #include "../TransientHold.h"
+#include "../KnownFolders.h"
+#include "FileFailure.h"
 #include "RestartManager.h"
 #include "SystemMessage.h"
 #include "WindowsHandle.h"
@@ -20,22 +22,17 @@ namespace
         return ::GetFileAttributesW (path.getFullPathName().toWideCharPointer());
     }
 
-    DWORD openWith (const juce::File& file, DWORD access)
+    FileFailure openWith (const juce::File& file, DWORD access)
     {
         const auto handle =
             ::CreateFileW (file.getFullPathName().toWideCharPointer(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 
         if (handle == INVALID_HANDLE_VALUE)
-            return ::GetLastError();
+            return FileFailure::ofLastCall();
 
         ::CloseHandle (handle);
-        return ERROR_SUCCESS;
-    }
-
-    bool isHoldError (DWORD error)
-    {
-        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
+        return {};
     }
 
     // Opening for deletion fails while another process holds the file
@@ -43,51 +40,57 @@ namespace
     // (a host and its plug-in) closed its handle: opening for deletion then
     // succeeds, and only opening for writing meets the hold; the file can
     // then be neither replaced nor deleted.
-    DWORD openForRemoval (const juce::File& file)
+    FileFailure openForRemoval (const juce::File& file)
     {
         const auto deletion = openWith (file, DELETE);
 
-        if (deletion != ERROR_SUCCESS)
+        if (deletion.failed())
             return deletion;
 
         const auto writing = openWith (file, FILE_WRITE_DATA);
-        return isHoldError (writing) ? writing : (DWORD) ERROR_SUCCESS;
+        return writing.isHold() ? writing : FileFailure();
     }
 
-    // Access is also denied while a file's deletion is pending, which a
-    // scanner that is done with it brings about; a read-only file is
-    // denied for good.
-    TransientHold::Attempt holdOn (const juce::File& file, DWORD error)
-    {
-        const auto maybeTransient = isHoldError (error) || (error == ERROR_ACCESS_DENIED && ! FileSystem::isReadOnlyFile (file));
-        return maybeTransient ? TransientHold::Attempt::held : TransientHold::Attempt::done;
-    }
-
-    DWORD moved (const juce::File& from, const juce::File& to, DWORD flags)
+    FileFailure moved (const juce::File& from, const juce::File& to, DWORD flags)
     {
         const auto done = ::MoveFileExW (from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
                                          flags | MOVEFILE_WRITE_THROUGH);
-        return done ? (DWORD) ERROR_SUCCESS : ::GetLastError();
+        return done ? FileFailure() : FileFailure::ofLastCall();
     }
 
-    juce::Result resultOf (DWORD error)
+    // Windows denies a rename over a file that another program has open
+    // with the same words and status as a lasting denial; the target itself
+    // then tells which it is.
+    FileFailure replaced (const juce::File& replacement, const juce::File& target)
     {
-        return error == ERROR_SUCCESS ? juce::Result::ok() : juce::Result::fail (SystemMessage::of (error));
+        const auto failure = moved (replacement, target, MOVEFILE_REPLACE_EXISTING);
+
+        if (failure.error != ERROR_ACCESS_DENIED || failure.mayPass())
+            return failure;
+
+        const auto targetHeld = openForRemoval (target);
+        return targetHeld.mayPass() ? targetHeld : failure;
     }
 
-    // The operation's last error, once it succeeded, failed for another
-    // reason, or met a hold on the file for TransientHold's whole time.
-    DWORD waitingOutHolds (const juce::File& file, const std::function<DWORD()>& operation)
+    juce::Result resultOf (const juce::File& file, const FileFailure& failure)
     {
-        DWORD error = ERROR_SUCCESS;
+        const auto inDocuments = file.isAChildOf (KnownFolders::get (KnownFolders::Folder::documents));
+        return failure.failed() ? juce::Result::fail (failure.reason (inDocuments)) : juce::Result::ok();
+    }
+
+    // The operation's last failure, once it succeeded, failed for a reason
+    // that does not pass, or met one that does for TransientHold's whole time.
+    FileFailure waitingOutHolds (const std::function<FileFailure()>& operation)
+    {
+        FileFailure failure;
         TransientHold::waitOut (
             [&]
             {
-                error = operation();
-                return holdOn (file, error);
+                failure = operation();
+                return failure.mayPass() ? TransientHold::Attempt::held : TransientHold::Attempt::done;
             });
 
-        return error;
+        return failure;
     }
 }
 
@@ -133,11 +136,11 @@ juce::Result FileSystem::removeFile (const juce::File& file)
     if (isReadOnlyFile (file))
         return juce::Result::fail (SystemMessage::of (ERROR_ACCESS_DENIED));
 
-    return resultOf (waitingOutHolds (file,
-                                      [&file] {
-                                          return ::DeleteFileW (file.getFullPathName().toWideCharPointer()) ? (DWORD) ERROR_SUCCESS
-                                                                                                            : ::GetLastError();
-                                      }));
+    return resultOf (file, waitingOutHolds (
+                               [&file] {
+                                   return ::DeleteFileW (file.getFullPathName().toWideCharPointer()) ? FileFailure()
+                                                                                                     : FileFailure::ofLastCall();
+                               }));
 }
 
 bool FileSystem::isFolder (const juce::File& path)
@@ -180,13 +183,13 @@ juce::Result FileSystem::canRemove (const juce::File& file)
     if (isReadOnlyFile (file))
         return juce::Result::fail (SystemMessage::of (ERROR_ACCESS_DENIED));
 
-    const auto error = waitingOutHolds (file, [&file] { return openForRemoval (file); });
-    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : juce::Result::fail (SystemMessage::of (error));
+    const auto failure = waitingOutHolds ([&file] { return openForRemoval (file); });
+    return failure.error == ERROR_FILE_NOT_FOUND ? juce::Result::ok() : resultOf (file, failure);
 }
 
 bool FileSystem::isHeld (const juce::File& file)
 {
-    return isHoldError (openForRemoval (file));
+    return openForRemoval (file).isHold();
 }
 
 juce::StringArray FileSystem::programsHolding (const juce::File& file)
@@ -205,7 +208,7 @@ juce::Result FileSystem::moveInPlaceOf (const juce::File& replacement, const juc
     if (isReadOnlyFile (target))
         return juce::Result::fail (SystemMessage::of (ERROR_ACCESS_DENIED));
 
-    return resultOf (waitingOutHolds (target, [&] { return moved (replacement, target, MOVEFILE_REPLACE_EXISTING); }));
+    return resultOf (target, waitingOutHolds ([&] { return replaced (replacement, target); }));
 }
 
 juce::Result FileSystem::rename (const juce::File& file, const juce::File& newName)
@@ -215,7 +218,7 @@ juce::Result FileSystem::rename (const juce::File& file, const juce::File& newNa
     if (folderHeld.failed())
         return folderHeld;
 
-    return resultOf (waitingOutHolds (file, [&] { return moved (file, newName, 0); }));
+    return resultOf (file, waitingOutHolds ([&] { return moved (file, newName, 0); }));
 }
 
 int FileSystem::pathLength (const juce::File& path)

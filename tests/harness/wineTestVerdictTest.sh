@@ -34,6 +34,7 @@ check() {
 check "every case passed" 0 0 "$begun\n$passed\n$closing\n[  PASSED  ] 1 test."
 check "a case skipped" 77 0 "$begun\n$skipped\n$closing\n[  PASSED  ] 0 tests.\n[  SKIPPED ] 1 test, listed below:"
 check "a case failed" 1 1 "$begun\n[  FAILED  ] Suite.First (3 ms)\n$closing"
+check "lines ended as a Windows program ends them" 0 0 "$begun\r\n$passed\r\n$closing\r\n[  PASSED  ] 1 test.\r"
 check "no case ran" 1 0 "[==========] 0 tests from 0 test suites ran. (0 ms total)"
 check "ended with 0 part-way through its second case" 1 0 "$begunTwo"
 check "ended with 0 after its cases, before the closing line" 1 0 "$begun\n$passed"

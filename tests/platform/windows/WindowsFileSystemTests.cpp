@@ -2,6 +2,7 @@
 #include "platform/FolderPins.h"
 #include "platform/HeldEntry.h"
 #include "platform/windows/EntryKind.h"
+#include "platform/windows/FileFailure.h"
 #include "platform/windows/SystemMessage.h"
 #include "support/FolderSandbox.h"
 #include "support/Link.h"
@@ -253,4 +254,57 @@ TEST (EntryKind, OnlyAReparsePointThatStandsForAnotherNameIsALink)
                            Case { "plain folder", FILE_ATTRIBUTE_DIRECTORY, 0, HeldEntry::Kind::folder },
                            Case { "plain file", FILE_ATTRIBUTE_NORMAL, 0, HeldEntry::Kind::other } })
         EXPECT_EQ (entryKind (c.attributes, c.tag), c.kind) << c.name;
+}
+
+// What may pass is waited for; a lasting denial is told at once, and in the
+// documents folder with what Windows Security may be doing. Wine neither
+// leaves a deletion pending nor denies an administrator, so the decision is
+// tried on the statuses themselves.
+TEST (FileFailure, OnlyWhatMayPassIsWaitedForAndALastingDenialSaysWhy)
+{
+    const auto controlledFolderAccess = "Windows Security may be keeping programs out of your Documents (controlled folder access).";
+
+    struct Case
+    {
+        const char* name;
+        DWORD error;
+        DWORD status;
+        bool inDocuments;
+        bool mayPass;
+        bool toldOfControlledFolderAccess;
+    };
+
+    for (const auto& c : { Case { "pending deletion", ERROR_ACCESS_DENIED, 0xC0000056, true, true, false },
+                           Case { "loaded image", ERROR_ACCESS_DENIED, 0xC0000121, true, true, false },
+                           Case { "sharing", ERROR_SHARING_VIOLATION, 0xC0000043, true, true, false },
+                           Case { "mapped", ERROR_USER_MAPPED_FILE, 0xC0000243, false, true, false },
+                           Case { "lasting denial", ERROR_ACCESS_DENIED, 0xC0000022, false, false, false },
+                           Case { "controlled folder access", ERROR_ACCESS_DENIED, 0xC0000022, true, false, true } })
+    {
+        SCOPED_TRACE (c.name);
+        const FileFailure failure (c.error, (LONG) c.status);
+
+        EXPECT_EQ (failure.mayPass(), c.mayPass);
+        const auto reason = failure.reason (c.inDocuments);
+        EXPECT_TRUE (reason.startsWith (SystemMessage::of (c.error))) << reason;
+        EXPECT_EQ (reason.contains (controlledFolderAccess), c.toldOfControlledFolderAccess) << reason;
+    }
+}
+
+// The status is the failing call's own, read right after it.
+TEST_F (WindowsFolderPins, AFailureCarriesTheStatusOfItsOwnCall)
+{
+    const auto file = scratch.getChildFile ("held.bin");
+    writeFile (file, "held");
+    const auto held =
+        ::CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE (held, INVALID_HANDLE_VALUE);
+
+    ASSERT_FALSE (::DeleteFileW (file.getFullPathName().toWideCharPointer()));
+    const auto failure = FileFailure::ofLastCall();
+    ::CloseHandle (held);
+
+    EXPECT_EQ (failure.error, (DWORD) ERROR_SHARING_VIOLATION);
+    EXPECT_EQ ((DWORD) failure.status, 0xC0000043);
+    EXPECT_TRUE (failure.mayPass());
 }
