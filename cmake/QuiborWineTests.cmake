@@ -30,7 +30,8 @@ set(QUIBOR_WINE_INSTANCES
     "TwoInstallersAtOnce=2"
     "LockedDatabase=6"
     "PlugInHeldOpen=2"
-    "FolderSwappedMidRun=10")
+    "FolderSwappedMidRun=10"
+    "FailedInstallation=12")
 
 # One Wine session for all the tests. Wine makes the prefix on first use;
 # tests running in parallel must not all try at once.

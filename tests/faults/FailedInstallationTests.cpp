@@ -39,7 +39,11 @@ TEST_P (FailedInstallation, PutsBackEveryFileItReplaced)
         writeFile (files.oldDevice, oldDeviceContent);
     }
 
-    ASSERT_EQ (runHelper ({ "fail", c.failpoint, juce::String (c.passes) }), 1);
+    // Status 1 is any failure, another installer's turn too: only the
+    // failpoint's own words show that the run stopped where it was made to.
+    juce::String told;
+    ASSERT_EQ (runHelper ({ "fail", c.failpoint, juce::String (c.passes) }, told), 1) << told;
+    EXPECT_TRUE (told.contains ("A failure " + juce::String (c.failpoint) + ".")) << told;
 
     if (c.installedBefore)
     {

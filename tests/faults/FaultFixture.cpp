@@ -21,6 +21,13 @@ int runHelper (const juce::StringArray& arguments)
     return process->waitForProcessToFinish (60000) ? (int) process->getExitCode() : -1;
 }
 
+int runHelper (const juce::StringArray& arguments, juce::String& output)
+{
+    const auto process = startHelper (arguments, juce::ChildProcess::wantStdOut);
+    output = process->readAllProcessOutput();
+    return process->waitForProcessToFinish (60000) ? (int) process->getExitCode() : -1;
+}
+
 void FaultRun::SetUp()
 {
     Sandbox::SetUp();

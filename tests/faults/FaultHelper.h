@@ -23,6 +23,10 @@ std::unique_ptr<juce::ChildProcess> startHelper (const juce::StringArray& argume
 /** Runs the helper program to its end; its exit code, or -1 when it did not end in time. */
 int runHelper (const juce::StringArray& arguments);
 
+/** Runs the helper program to its end and gives what it printed on its standard
+    output; its exit code, or -1 when it did not end in time. */
+int runHelper (const juce::StringArray& arguments, juce::String& output);
+
 /** Both sides of the start line, the test and its helpers, look every
     millisecond whether the other is there, for at most a minute; whether it came.
 */

@@ -55,6 +55,17 @@ namespace
         { "LoadedAsImage", "loaded" },
     };
 
+    bool onWindows()
+    {
+        return (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) != 0;
+    }
+
+    // Windows' Restart Manager names the programs; Wine's names none.
+    bool systemNamesNobody()
+    {
+        return runsUnderWine() || ! onWindows();
+    }
+
     constexpr int aMoment = TransientHold::waitMilliseconds / 2;
 
     class HeldPlugIn : public FaultRun, public testing::WithParamInterface<HolderCase>
@@ -63,6 +74,11 @@ namespace
         void SetUp() override
         {
             FaultRun::SetUp();
+
+            // The stand-in elsewhere is the lock of OpenWithoutDeletion: the same test under another name.
+            if (juce::String (GetParam().way) == "loaded" && ! onWindows())
+                GTEST_SKIP() << "Linux has no image loading that holds a file";
+
             ASSERT_TRUE (install());
             files = std::make_unique<ProductFiles> (settings);
             files->writeEarlierVersions();
@@ -81,11 +97,6 @@ namespace
         std::unique_ptr<ProductFiles> files;
     };
 
-    // Windows' Restart Manager names the programs; Wine's names none.
-    bool systemNamesNobody()
-    {
-        return runsUnderWine() || (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) == 0;
-    }
 }
 
 // A virus scanner or an indexer holds a fresh file for a moment; a DAW may be closed meanwhile.
@@ -143,11 +154,9 @@ TEST_F (FaultRun, APlugInHeldSharingDeletionIsReplaced)
         ASSERT_TRUE (held.isHolding());
 
         EXPECT_TRUE (install()) << settings.errorMessage;
-        files.expectEachWhole();
-        EXPECT_FALSE (readBytes (files.plugIn) == "earlier version of Quibor.vst3");
     }
 
-    // What the holder kept is gone once it let go, or at the next run.
-    ASSERT_TRUE (install()) << settings.errorMessage;
+    // The run that told of success replaced every file, and what the holder
+    // kept went with it once it let go.
     files.expectAllNew();
 }

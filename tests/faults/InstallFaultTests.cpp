@@ -7,8 +7,10 @@
 #include "install/InstallLocations.h"
 #include "install/InstalledVersion.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFile.h"
 #include "support/Link.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -43,7 +45,8 @@ namespace
         { "Spaces", "  spaced   out  ", true },
         { "NonAscii", juce::String (juce::CharPointer_UTF8 ("Bibliothe\xcc\x80que \xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac")), false },
         { "SqlFragment", "x'); DROP TABLE Settings;--", false },
-        { "LongerThan260", longFolderName(), true },
+        // Refused or not by FileSystem::longestPath(), on every system.
+        { "LongerThan260", longFolderName(), false },
     };
 
     void PrintTo (const PathCase& c, std::ostream* out)
@@ -53,6 +56,14 @@ namespace
 
     class OddFolderName : public FaultRun, public testing::WithParamInterface<PathCase>
     {};
+
+    /** The longest path that replacing one of the files takes, its temporary
+        and earlier copies' names included. */
+    int longestPathNeeded (const ProductFiles& files)
+    {
+        return std::max ({ ReplacementFile::longestPathFor (files.device), ReplacementFile::longestPathFor (files.plugIn),
+                           ReplacementFile::longestPathFor (files.manual) });
+    }
 }
 
 TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
@@ -67,6 +78,10 @@ TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
     const auto created = oddMax.createDirectory().wasOk() && oddMax.isDirectory();
     settings.maxPath = oddMax.getFullPathName();
     settings.vst3Path = oddVst3.getFullPathName();
+    const auto tooLong = longestPathNeeded (ProductFiles (settings)) > FileSystem::longestPath();
+
+    if (tooLong && ! created)
+        GTEST_SKIP() << "this system cannot make a folder of a path this long";
 
     if (! (onWindows() && c.windowsMayRefuse))
     {
@@ -75,6 +90,7 @@ TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
 
     if (install())
     {
+        EXPECT_FALSE (tooLong) << "installed where the system allows no path that long";
         EXPECT_TRUE (oddMax.getChildFile ("=(Quibor)=.amxd").existsAsFile());
         EXPECT_TRUE (oddVst3.getChildFile ("Quibor.vst3").exists());
         EXPECT_EQ (setting ("install_path_max"), settings.maxPath.toStdString());
@@ -88,9 +104,10 @@ TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
     }
     else
     {
-        EXPECT_TRUE (onWindows() && c.windowsMayRefuse) << settings.errorMessage;
+        EXPECT_TRUE (tooLong || (onWindows() && c.windowsMayRefuse)) << settings.errorMessage;
         EXPECT_TRUE (settings.errorMessage.startsWith ("No valid") || settings.errorMessage.startsWith ("Couldn't"))
             << settings.errorMessage;
+        EXPECT_EQ (settings.errorMessage.contains ("The path is too long"), tooLong) << settings.errorMessage;
         EXPECT_EQ (readBytes (database()), databaseBefore);
     }
 
@@ -242,24 +259,23 @@ namespace
     struct LogCase
     {
         const char* name;
-        std::function<void (const juce::File& logFolder)> spoil;
+        // Whether the log was spoilt as the case says.
+        std::function<bool (const juce::File& logFolder)> spoil;
     };
 
     const LogCase logCases[] = {
-        { "LogFolderMissing", [] (const juce::File& folder) { folder.deleteRecursively(); } },
+        { "LogFolderMissing", [] (const juce::File& folder) { return folder.deleteRecursively() && ! folder.exists(); } },
         { "LogFolderIsAFile",
-          [] (const juce::File& folder)
-          {
-              folder.deleteRecursively();
-              Sandbox::writeFile (folder, "not a folder");
+          [] (const juce::File& folder) {
+              return folder.deleteRecursively() && folder.replaceWithText ("not a folder", false, false, nullptr) && folder.existsAsFile();
           } },
         { "LogFileIsAFolder",
           [] (const juce::File& folder)
           {
-              folder.getChildFile ("quibor.log").deleteFile();
-              folder.getChildFile ("quibor.log/inside").createDirectory();
+              const auto log = folder.getChildFile ("quibor.log");
+              return log.deleteFile() && log.getChildFile ("inside").createDirectory().wasOk() && log.isDirectory();
           } },
-        { "LogFileReadOnly", [] (const juce::File& folder) { folder.getChildFile ("quibor.log").setReadOnly (true); } },
+        { "LogFileReadOnly", [] (const juce::File& folder) { return folder.getChildFile ("quibor.log").setReadOnly (true); } },
     };
 
     void PrintTo (const LogCase& c, std::ostream* out)
@@ -277,8 +293,8 @@ TEST_P (UnusableLog, TheRunGoesOnUnharmed)
     // A damaged health check makes the database code write to the log.
     ASSERT_EQ (sqlitecheck::exec (database(), "update _health_check set _code = 'changed';"), "");
     const auto databaseBefore = readBytes (database());
-    writeFile (logFile(), "earlier line\r\n");
-    GetParam().spoil (logFile().getParentDirectory());
+    ASSERT_NO_FATAL_FAILURE (writeFile (logFile(), "earlier line\r\n"));
+    ASSERT_TRUE (GetParam().spoil (logFile().getParentDirectory()));
 
     Environment::reset();
     initDefaults (settings);

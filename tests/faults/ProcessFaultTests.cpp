@@ -286,6 +286,8 @@ TEST_P (FullDisk, TheFailureIsToldAndTheDatabaseKept)
         ASSERT_TRUE (manual.deleteFile());
     }
 
+    const auto manualBefore = readBytes (manual);
+
     chooseOtherFolders();
     // A run that is to succeed writes the manual first: room for it comes on top.
     const juce::int64 manualOnDisk = (475816 + 4095) / 4096 * 4096;
@@ -305,14 +307,19 @@ TEST_P (FullDisk, TheFailureIsToldAndTheDatabaseKept)
         EXPECT_TRUE (settings.errorMessage.fromFirstOccurrenceOf ("Failed to write\n", false, false).isNotEmpty()) << settings.errorMessage;
     }
 
-    // The manual of the earlier installation is there whole, or not at all;
-    // the device and the plug-in written into the other folders before the
-    // manual failed are taken away again.
     const ProductFiles files (settings);
-    files.expectEachWhole (c.manualRemovedFirst || ! c.succeeds);
 
-    if (! c.succeeds)
+    if (c.succeeds)
     {
+        files.expectEachWhole();
+    }
+    else
+    {
+        // The manual of the earlier installation is kept whole, and where
+        // there was none, none is left; the device and the plug-in written
+        // into the other folders before the manual failed are taken away again.
+        EXPECT_EQ (manual.exists(), ! c.manualRemovedFirst);
+        EXPECT_TRUE (readBytes (manual) == manualBefore) << readBytes (manual).size() << " bytes";
         EXPECT_FALSE (files.device.exists());
         EXPECT_FALSE (files.plugIn.exists());
     }
