@@ -31,7 +31,8 @@ set(QUIBOR_WINE_INSTANCES
     "LockedDatabase=6"
     "PlugInHeldOpen=2"
     "FolderSwappedMidRun=10"
-    "FailedInstallation=12")
+    "FailedInstallation=12"
+    "UnfinishedRestore=2")
 
 # One Wine session for all the tests. Wine makes the prefix on first use;
 # tests running in parallel must not all try at once.

@@ -1,5 +1,6 @@
 #include "FileInstallation.h"
 
+#include "RunJournal.h"
 #include "string_exception.h"
 #include "database/Failpoint.h"
 #include "environment/Log.h"
@@ -172,6 +173,31 @@ namespace
                + "\n\nRun the installer again to finish the installation.";
     }
 
+    // A run that was stopped (killed, or its copies refused to go back) is
+    // finished first, as its journal tells; without one, each file missing
+    // gets an earlier copy back by its name.
+    void finishStoppedRun (const RunJournal& journal, EarlierCopies& earlierCopies, const juce::Array<juce::File>& productFiles)
+    {
+        const auto stoppedRun = journal.read();
+
+        if (! stoppedRun.has_value())
+        {
+            for (const auto& file : productFiles)
+            {
+                if (EarlierCopies::hasEarlierCopies (file))
+                    writeLog ("No journal tells what an earlier run left; its copies are tidied by their names",
+                              "FileInstallation.installFiles", { file.getFullPathName() });
+
+                EarlierCopies::putBackWhereMissing (file);
+            }
+
+            return;
+        }
+
+        if (const auto notPutBack = earlierCopies.takeOver (*stoppedRun))
+            throw cannotDelete (notPutBack->file, juce::Result::fail (notPutBack->reason));
+    }
+
     void unpack (const juce::File& target, const void* data, size_t size, EarlierCopies& earlierCopies)
     {
         if (FileSystem::isReadOnlyFile (target))
@@ -234,13 +260,16 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
     const auto plugIn = vst3Path.getChildFile ("Quibor.vst3");
     const auto manual = helpPath.getChildFile ("Quibor_User_Manual_en.pdf");
 
+    const juce::Array<juce::File> productFiles { device, oldDevice, plugIn, manual };
+    const RunJournal journal (RunJournal::defaultFile(), productFiles);
+    EarlierCopies earlierCopies ([&journal] (const std::vector<EarlierCopies::Step>& steps) { return journal.write (steps); });
+
     // What an earlier run left in a folder of the data tree is only touched
     // once the folder is known to be no link.
     refuseLink (dataPath, "Couldn't create data-path");
     refuseLink (helpPath, "Couldn't create help-path");
 
-    for (const auto& file : { device, oldDevice, plugIn, manual })
-        EarlierCopies::tidyAfterEarlierRuns (file);
+    finishStoppedRun (journal, earlierCopies, productFiles);
 
     // A run that stopped after the device would leave it beside an older
     // plug-in; what can be known beforehand is known before anything is written.
@@ -254,14 +283,15 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
 
     QUIBOR_FAILPOINT ("after the up-front checks");
 
+    // Should this run stop too, the earlier versions are still beside the files.
+    earlierCopies.removeLeftOvers (productFiles);
+
     createFolderIfMissing (dataPath, "Couldn't create data-path");
     reportStep (progress, 1);
     createFolderIfMissing (helpPath, "Couldn't create help-path");
 
     // What cannot be foreseen (a full disk, a holder that came later) puts
     // back every file replaced before it.
-    EarlierCopies earlierCopies;
-
     const auto replaceAll = [&]
     {
         replaceFromArchive (device, BinaryData::Quibor_Max_zip, BinaryData::Quibor_Max_zipSize, earlierCopies);
@@ -269,7 +299,7 @@ void installFiles (const InstallSettings& settings, std::function<void (int)> pr
         // The device was once installed under this name; a copy that cannot go
         // does no harm, and a read-only one is left as it is.
         if (FileSystem::isFile (oldDevice) && ! FileSystem::isReadOnlyFile (oldDevice))
-            earlierCopies.moveAside (oldDevice);
+            earlierCopies.moveAside (oldDevice, EarlierCopies::Purpose::remove);
 
         reportStep (progress, 2);
         QUIBOR_FAILPOINT ("after the device");

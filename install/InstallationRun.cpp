@@ -4,6 +4,7 @@
 #include "InstallLocations.h"
 #include "InstalledVersion.h"
 #include "InstallerTurn.h"
+#include "RunJournal.h"
 #include "database/DatabaseQuibor.h"
 #include "database/Failpoint.h"
 #include "environment/Environment.h"
@@ -44,7 +45,8 @@ namespace
         // The database's folders, where an earlier run made them, are held
         // now too: a link there is refused before any product file is written.
         for (const auto& folder : { juce::File (settings.maxPath), juce::File (settings.vst3Path), dataPath.getChildFile ("help"),
-                                    Environment::logDir, Environment::dataDir, Environment::backupDir })
+                                    Environment::logDir, Environment::dataDir, Environment::backupDir,
+                                    RunJournal::defaultFile().getParentDirectory() })
         {
             const auto pinned = FolderPins::pin (folder);
 

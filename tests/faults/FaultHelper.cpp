@@ -9,6 +9,7 @@
 //   quibor_fault_helper hold <file> <way> <ready file> <go file> <milliseconds>
 //   quibor_fault_helper fail <failpoint> [<how many times it is passed first>]
 //   quibor_fault_helper pause <failpoint> <ready file> <go file>
+//   quibor_fault_helper stall <failpoint> <ready file> <go file>
 //
 // "install" ends the process abruptly at the failpoint; "quit" asks the
 // application to quit there, as the window's close button does, and ends
@@ -28,7 +29,8 @@
 // appears, so that a test can change the folders meanwhile, as another
 // program would; it prints the installation's error message and ends with 0
 // when it succeeded, 1 when it failed, notStartedExitCode when the word to
-// go on never came.
+// go on never came. "stall" does the same, but fails at the failpoint once
+// told to go on, as "fail" does.
 
 #include "FaultHelper.h"
 #include "app/InstallingScope.h"
@@ -52,7 +54,8 @@ namespace
         end,
         quit,
         fail,
-        wait
+        wait,
+        waitThenFail
     };
 
     juce::String chosenFailpoint;
@@ -60,6 +63,12 @@ namespace
     AtFailpoint atFailpoint = AtFailpoint::end;
     juce::File readyAtFailpoint;
     juce::File goOnFromFailpoint;
+
+    // As a full disk or a file taken meanwhile makes a step fail.
+    [[noreturn]] void failAt (const char* name)
+    {
+        throw std::runtime_error (std::string ("A failure ") + name + ".");
+    }
 
     void askToQuit()
     {
@@ -150,10 +159,15 @@ void failpoint (const char* name)
     switch (atFailpoint)
     {
         case AtFailpoint::quit: askToQuit(); break;
-        case AtFailpoint::fail: throw std::runtime_error (std::string ("A failure ") + name + ".");
+        case AtFailpoint::fail: failAt (name);
         case AtFailpoint::wait:
+        case AtFailpoint::waitThenFail:
             if (! waitForTheStart (readyAtFailpoint, goOnFromFailpoint))
                 std::_Exit (notStartedExitCode);
+
+            if (atFailpoint == AtFailpoint::waitThenFail)
+                failAt (name);
+
             break;
         case AtFailpoint::end: std::_Exit (failpointExitCode);
     }
@@ -172,10 +186,10 @@ int main (int argc, char** argv)
         return install();
     }
 
-    if (args.size() == 4 && args[0] == "pause")
+    if (args.size() == 4 && (args[0] == "pause" || args[0] == "stall"))
     {
         chosenFailpoint = args[1];
-        atFailpoint = AtFailpoint::wait;
+        atFailpoint = args[0] == "pause" ? AtFailpoint::wait : AtFailpoint::waitThenFail;
         readyAtFailpoint = juce::File (args[2]);
         goOnFromFailpoint = juce::File (args[3]);
         return install();

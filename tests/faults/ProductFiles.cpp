@@ -1,5 +1,6 @@
 #include "ProductFiles.h"
 
+#include "install/RunJournal.h"
 #include "platform/EarlierCopies.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
@@ -88,4 +89,6 @@ void ProductFiles::expectNoTemporaryFiles() const
         for (const auto& sibling : file->getParentDirectory().findChildFiles (juce::File::findFiles, false))
             EXPECT_FALSE (ReplacementFile::isTemporaryFileOf (sibling, *file) || EarlierCopies::isEarlierCopyOf (sibling, *file))
                 << sibling.getFullPathName();
+
+    EXPECT_FALSE (RunJournal::defaultFile().exists()) << "a run that ended leaves no journal";
 }

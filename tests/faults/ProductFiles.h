@@ -31,7 +31,7 @@ public:
     void expectAllNew() const;
 
     /** No temporary file of the installer, and no earlier copy it moved
-        aside, is left beside any of the files. */
+        aside, is left beside any of the files; nor is the run's journal. */
     void expectNoTemporaryFiles() const;
 
     juce::File device;
