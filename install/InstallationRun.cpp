@@ -44,9 +44,9 @@ namespace
 
         // The database's folders, where an earlier run made them, are held
         // now too: a link there is refused before any product file is written.
-        for (const auto& folder : { juce::File (settings.maxPath), juce::File (settings.vst3Path), dataPath.getChildFile ("help"),
-                                    Environment::logDir, Environment::dataDir, Environment::backupDir,
-                                    RunJournal::defaultFile().getParentDirectory() })
+        for (const auto& folder :
+             { juce::File (settings.maxPath), juce::File (settings.vst3Path), dataPath.getChildFile ("help"), Environment::logDir,
+               Environment::dataDir, Environment::backupDir, RunJournal::defaultFile().getParentDirectory() })
         {
             const auto pinned = FolderPins::pin (folder);
 

@@ -16,7 +16,9 @@ namespace
     using State = Step::State;
     using Purpose = EarlierCopies::Purpose;
 
-    const std::pair<State, const char*> stateNames[] = { { State::moving, "moving" }, { State::aside, "aside" }, { State::leftOver, "leftover" } };
+    const std::pair<State, const char*> stateNames[] = { { State::moving, "moving" },
+                                                         { State::aside, "aside" },
+                                                         { State::leftOver, "leftover" } };
     const std::pair<Purpose, const char*> purposeNames[] = { { Purpose::replace, "replace" }, { Purpose::remove, "remove" } };
 
     template <typename Value, size_t size>
@@ -146,12 +148,13 @@ juce::Result RunJournal::parseLine (const juce::String& line, std::vector<Step>&
 
     // Only the names of the product's own files, each in the folder the run
     // chose for it; a path, or any other name, goes nowhere.
-    const auto* file = std::find_if (productFiles.begin(), productFiles.end(), [&] (const juce::File& f) { return f.getFileName() == fields[2]; });
+    const auto* file =
+        std::find_if (productFiles.begin(), productFiles.end(), [&] (const juce::File& f) { return f.getFileName() == fields[2]; });
 
     if (file == productFiles.end())
         return juce::Result::fail ("It names a file that is not the product's.");
 
-    const auto copyPrefix = fields[2] + earlierMark;
+    const auto copyPrefix = file->getFileName() + earlierMark;
 
     if (! fields[3].startsWith (copyPrefix) || ! isCopyNumber (fields[3].substring (copyPrefix.length())))
         return juce::Result::fail ("It names a copy that is not one the installer makes.");

@@ -181,8 +181,10 @@ juce::Result EarlierCopies::keepJournal() const
 void EarlierCopies::deleteLeftOvers()
 {
     const auto before = steps.size();
-    const auto gone = [] (const Step& step)
-    { return step.state == Step::State::leftOver && (! FileSystem::exists (step.earlierCopy) || FileSystem::deleteFile (step.earlierCopy)); };
+    const auto gone = [] (const Step& step) {
+        return step.state == Step::State::leftOver
+               && (! FileSystem::exists (step.earlierCopy) || FileSystem::deleteFile (step.earlierCopy));
+    };
 
     steps.erase (std::remove_if (steps.begin(), steps.end(), gone), steps.end());
 

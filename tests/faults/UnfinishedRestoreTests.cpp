@@ -47,8 +47,8 @@ TEST_P (UnfinishedRestore, SaysWhatItLeftAndTheNextRunFinishesIt)
     const auto stalled = scratch.getChildFile ("stalled");
     const auto goOn = scratch.getChildFile ("go on");
     const auto letGo = scratch.getChildFile ("let go");
-    const auto installer = startHelper ({ "stall", "after the plug-in", stalled.getFullPathName(), goOn.getFullPathName() },
-                                        juce::ChildProcess::wantStdOut);
+    const auto installer =
+        startHelper ({ "stall", "after the plug-in", stalled.getFullPathName(), goOn.getFullPathName() }, juce::ChildProcess::wantStdOut);
     ASSERT_TRUE (waitAtTheStartLine ([&stalled] { return stalled.exists(); })) << "the installation never reached the plug-in";
 
     const auto holder = holdUntilTold (files.plugIn, letGo);
