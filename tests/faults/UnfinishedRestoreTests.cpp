@@ -53,7 +53,8 @@ TEST_P (UnfinishedRestore, SaysWhatItLeftAndTheNextRunFinishesIt)
 
     const auto holder = holdUntilTold (files.plugIn, letGo);
     ASSERT_TRUE (goOn.create().wasOk());
-    const auto told = installer->readAllProcessOutput();
+    // A Windows program's standard output ends its lines with CR LF.
+    const auto told = installer->readAllProcessOutput().replace ("\r\n", "\n");
     ASSERT_TRUE (installer->waitForProcessToFinish (60000));
     EXPECT_EQ (installer->getExitCode(), 1u);
     ASSERT_TRUE (letGo.create().wasOk());
