@@ -167,11 +167,12 @@ juce::Result RunJournal::write (const std::vector<Step>& steps) const
 {
     const auto stored = store (steps);
 
-    if (stored.failed())
-        writeLog ("The journal of this run could not be kept", "RunJournal.write",
-                  { journalFile.getFullPathName(), stored.getErrorMessage() });
+    if (stored.wasOk())
+        return stored;
 
-    return stored;
+    writeLog ("The journal of this run could not be kept", "RunJournal.write", { journalFile.getFullPathName(), stored.getErrorMessage() });
+    return juce::Result::fail ("The installer could not keep its journal:\n" + journalFile.getFullPathName() + "\n"
+                               + stored.getErrorMessage());
 }
 
 juce::Result RunJournal::store (const std::vector<Step>& steps) const

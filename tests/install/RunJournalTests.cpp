@@ -203,6 +203,22 @@ TEST_F (Journal, AnEditedJournalTouchesNothingButTheProductsFiles)
     EXPECT_EQ (readBytes (copyOf (victim, "1")), "someone else's other file");
 }
 
+// Without its journal a stopped run could not be finished: no copy is made.
+TEST_F (Journal, AJournalThatCannotBeKeptStopsTheRunBeforeAnyFileIsMoved)
+{
+    writeFile (device(), "the earlier version");
+    ASSERT_TRUE (RunJournal::defaultFile().createDirectory().wasOk());
+
+    const auto failure = install();
+
+    EXPECT_TRUE (failure.startsWith ("Couldn't delete existing file:\n" + device().getFullPathName()
+                                     + "\n\nReason:\nThe installer could not keep its journal:\n"
+                                     + RunJournal::defaultFile().getFullPathName() + "\n"))
+        << failure;
+    EXPECT_EQ (readBytes (device()), "the earlier version");
+    EXPECT_FALSE (EarlierCopies::hasEarlierCopies (device()));
+}
+
 // Each step is in the journal before it is taken; what is done leaves it,
 // and a copy that would not go back stays in it for the next run.
 TEST_F (Journal, NamesEachCopyBeforeItIsMadeAndKeepsWhatIsNotDone)
