@@ -144,8 +144,9 @@ namespace
         return ((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) && path[1] == ':' && isSeparator (path[2]);
     }
 
-    // Windows drops a part's trailing dots and spaces, so ".. " and "..."
-    // go up as ".." does.
+    // Windows trims trailing dots and spaces from a path's parts, so a part
+    // of dots and spaces alone is no folder's name as written: ".. " and
+    // "..." are refused as ".." is.
     bool goesUp (const juce::String& path)
     {
         for (const auto& part : partsOf (path))
