@@ -125,7 +125,7 @@ void UITabOptions::layoutChildren()
     // Room only for a fall-back, so that the page looks as it always did
     // when the folders are the desktop user's.
     if (maxFolderOwner->isVisible())
-        maxFolderOwner->setBounds (area.removeFromTop (36));
+        maxFolderOwner->setBounds (area.removeFromTop (54));
 
     area.removeFromTop (8);
 

@@ -148,7 +148,8 @@ namespace
 
 FoundFolder UserShellFolders::read (const juce::String& sid, const juce::String& valueName)
 {
-    const auto where = "HKEY_USERS\\" + sid + "\\" + shellFoldersKey + " " + valueName;
+    // Short enough for the options page; the log's note names the account.
+    const auto where = "the registry value User Shell Folders\\" + valueName;
     const auto value = readValue (HKEY_USERS, sid + "\\" + shellFoldersKey, valueName);
 
     if (! value.found)

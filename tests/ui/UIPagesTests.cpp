@@ -175,8 +175,10 @@ INSTANTIATE_TEST_SUITE_P (Pages, OptionsPageChecks, testing::ValuesIn (optionsCa
 
 namespace
 {
+    // The longest kind of reason, so that the page shows that it fits.
     const juce::String administratorsDocuments =
-        "Your own Documents folder could not be found; this is the administrator's: drive H: is mapped only in bob's logon";
+        "Your own Documents folder could not be found; this is the administrator's: the registry value User Shell Folders\\Personal "
+        "cannot be expanded: it names %HOMESHARE%, whose value the installer has for its own account only";
 }
 
 // The person at the desk is told, not only the log, that the proposed Max
@@ -197,6 +199,7 @@ TEST_F (Pages, TheOptionsPageSaysWhenTheDocumentsAreTheAdministrators)
     EXPECT_EQ (owner.getText(), administratorsDocuments);
     EXPECT_FALSE (owner.getBounds().isEmpty());
     EXPECT_LE (owner.getBottom(), child<juce::Label> (page, "uiCaptionData").getY()) << "the note runs into the data row";
+    EXPECT_EQ (child<juce::ComboBox> (page, "uiDataLocation").getHeight(), 22) << "the data row is squeezed";
 }
 
 TEST_F (Pages, TheOptionsPageSaysNothingOfWhoseDocumentsWhenTheyAreTheUsers)

@@ -356,7 +356,7 @@ TEST_P (UserShellFoldersLogon, ExpandTheAccountsOwnVariablesAndTellWhatIsOutOfRe
     if (param.expected == nullptr)
     {
         EXPECT_EQ (found.folder, juce::File()) << found.folder.getFullPathName();
-        EXPECT_EQ (found.whyNot, "HKEY_USERS\\" + sid + "\\" + shellFoldersKey + " Personal " + withLetter (param.whyNot));
+        EXPECT_EQ (found.whyNot, "the registry value User Shell Folders\\Personal " + withLetter (param.whyNot));
     }
     else
     {
