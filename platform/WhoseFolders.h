@@ -14,4 +14,10 @@ public:
         account's.
     */
     static juce::StringArray notes();
+
+    /** For the person at the desk, when the documents folder the installer
+        proposes is its own account's although the desktop's account is
+        another: that it is, and why; empty otherwise.
+    */
+    static juce::String documentsFallback();
 };

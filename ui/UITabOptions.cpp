@@ -5,6 +5,7 @@
 #include "install/InstallLocations.h"
 #include "install/InstallSettings.h"
 #include "platform/FolderAccess.h"
+#include "platform/WhoseFolders.h"
 #include "platform/YesNoQuestion.h"
 
 namespace
@@ -44,11 +45,12 @@ UITabOptions::UITabOptions (const juce::String& name, Theme& themeToUse, Install
       dataWriteAccessLabel (std::make_unique<juce::Label> ("uiWriteAccessDataPath")),
       pluginCaption (std::make_unique<juce::Label> ("uiCaptionPlugin")), maxCaption (std::make_unique<juce::Label> ("uiCaptionMax")),
       dataCaption (std::make_unique<juce::Label> ("uiCaptionData")), pluginInfo (std::make_unique<juce::Label> ("uiPluginInfo")),
-      maxInfo (std::make_unique<juce::Label> ("uiMaxInfo")),
+      maxInfo (std::make_unique<juce::Label> ("uiMaxInfo")), maxFolderOwner (std::make_unique<juce::Label> ("uiMaxFolderOwner")),
       description ("QUIBOR consists of two components - a MaxForLive midi effect device and a VST3 plugin. "
                    "Please choose the correspondings paths if they havn't already been correctly assigned.")
 {
     layoutDescription();
+    setUpFolderOwnerLabel();
     layoutChildren();
     setDescription (description);
 
@@ -119,6 +121,12 @@ void UITabOptions::layoutChildren()
     maxCaption->setBounds (area.removeFromTop (22));
     placeRow (*maxPathEditor, 520, 5, maxPathChooser.get(), 24, 10, *maxWriteAccessLabel);
     maxInfo->setBounds (area.removeFromTop (18));
+
+    // Room only for a fall-back, so that the page looks as it always did
+    // when the folders are the desktop user's.
+    if (maxFolderOwner->isVisible())
+        maxFolderOwner->setBounds (area.removeFromTop (54));
+
     area.removeFromTop (8);
 
     dataCaption->setBounds (area.removeFromTop (22));
@@ -154,6 +162,19 @@ void UITabOptions::setUpInfoLabel (juce::Label& info)
     info.setFont (theme->getFont ("THEME_FONT_DEFAULT"));
     info.setJustificationType (juce::Justification::bottomLeft);
     addAndMakeVisible (info);
+}
+
+// The label's text is also what a screen reader reads out for it.
+void UITabOptions::setUpFolderOwnerLabel()
+{
+    const auto fallback = WhoseFolders::documentsFallback();
+    maxFolderOwner->setText (fallback, juce::dontSendNotification);
+    maxFolderOwner->setColour (juce::Label::textColourId, theme->getColour ("THEME_FONTCOLOR_MAIN_LIGHT_ENABLED"));
+    maxFolderOwner->setFont (theme->getFont ("THEME_FONT_SMALL"));
+    maxFolderOwner->setJustificationType (juce::Justification::topLeft);
+    maxFolderOwner->setMinimumHorizontalScale (1.0f);
+    addChildComponent (*maxFolderOwner);
+    maxFolderOwner->setVisible (fallback.isNotEmpty());
 }
 
 void UITabOptions::setUpWriteAccessLabel (juce::Label& label)

@@ -8,6 +8,8 @@
 /** The install page: where the plug-in, the device and the data go. The Max
     folder can be chosen, and must be one the desktop user may add files to;
     both component folders are checked, and the page is valid while both pass.
+    When the proposed Max folder lies in the administrator's documents rather
+    than the desktop user's, the page says so beneath the check.
 */
 class UITabOptions : public UITab
 {
@@ -41,6 +43,7 @@ private:
     void setUpCaption (juce::Label& caption, const juce::String& text);
     void setUpPathEditor (juce::TextEditor& editor, const juce::String& text, const juce::String& accessibleTitle);
     void setUpInfoLabel (juce::Label& info);
+    void setUpFolderOwnerLabel();
     void setUpWriteAccessLabel (juce::Label& label);
     void setUpChooserButton();
     void setUpDataLocationBox();
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<juce::Label> dataCaption;
     std::unique_ptr<juce::Label> pluginInfo;
     std::unique_ptr<juce::Label> maxInfo;
+    std::unique_ptr<juce::Label> maxFolderOwner;
     std::unique_ptr<juce::FileChooser> folderChooser;
     juce::String description;
     juce::TextLayout descriptionLayout;

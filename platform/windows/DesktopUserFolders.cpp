@@ -46,22 +46,23 @@ namespace
 DesktopUserFolders::Choice DesktopUserFolders::choose (const juce::String& folderName, const Sources& sources)
 {
     if (! DesktopUser::isAnotherAccount (sources.accounts))
-        return { sources.processUsers(), {} };
+        return { sources.processUsers(), {}, {} };
 
     const auto desktopUsers = folderName + ": the desktop's account " + sources.accounts.shellUser + "'s, ";
     const auto byShellToken = sources.byShellToken();
 
     if (byShellToken.folder != juce::File())
-        return { byShellToken.folder, desktopUsers + "asked of the shell with its token" };
+        return { byShellToken.folder, desktopUsers + "asked of the shell with its token", {} };
 
     const auto byRegistry = sources.byRegistry();
 
     if (byRegistry.folder != juce::File())
-        return { byRegistry.folder, desktopUsers + "read from its registry, since " + byShellToken.whyNot };
+        return { byRegistry.folder, desktopUsers + "read from its registry, since " + byShellToken.whyNot, {} };
 
-    return { sources.processUsers(), folderName + ": the installer's own account " + sources.accounts.processUser
-                                         + "'s, not the desktop's account " + sources.accounts.shellUser + "'s, since "
-                                         + byShellToken.whyNot + ", and " + byRegistry.whyNot };
+    return { sources.processUsers(),
+             folderName + ": the installer's own account " + sources.accounts.processUser + "'s, not the desktop's account "
+                 + sources.accounts.shellUser + "'s, since " + byShellToken.whyNot + ", and " + byRegistry.whyNot,
+             byRegistry.whyNot };
 }
 
 const DesktopUserFolders::Choice& DesktopUserFolders::chosen (KnownFolders::Folder folder)

@@ -35,6 +35,12 @@ public:
             the process's own account's.
         */
         juce::String note;
+
+        /** Why the folder is the process's own account's although the
+            desktop's account is another: the registry's refusal, the last
+            way asked; empty when it is not a fall-back.
+        */
+        juce::String fallbackReason;
     };
 
     static Choice choose (const juce::String& folderName, const Sources& sources);

@@ -1,9 +1,13 @@
 #include "UserShellFolders.h"
 
 #include "../FileSystem.h"
+#include "AccountVariables.h"
+#include "FolderReach.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -11,34 +15,50 @@ namespace
     const juce::String shellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
     const juce::String profileListKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
-    // Windows gives each logged-on account its own values of these; the
-    // process's environment holds the installer's account's.
-    const char* const accountVariables[] = { "USERNAME",
-                                             "USERDOMAIN",
-                                             "USERDOMAIN_ROAMINGPROFILE",
-                                             "USERDNSDOMAIN",
-                                             "LOGONSERVER",
-                                             "HOMEDRIVE",
-                                             "HOMEPATH",
-                                             "HOMESHARE",
-                                             "APPDATA",
-                                             "LOCALAPPDATA",
-                                             "TEMP",
-                                             "TMP",
-                                             "ONEDRIVE",
-                                             "ONEDRIVECONSUMER",
-                                             "ONEDRIVECOMMERCIAL" };
-
     struct RegistryValue
     {
         bool found = false;
         DWORD type = REG_NONE;
         juce::String text;
+
+        /** The data went on past a NUL, which the text ends at. */
+        bool cut = false;
     };
 
     bool isText (const RegistryValue& value)
     {
         return value.type == REG_SZ || value.type == REG_EXPAND_SZ;
+    }
+
+    // Registry text need not end in a null, and may hold one before its end.
+    juce::String textOf (const std::vector<BYTE>& data, DWORD size, bool& cut)
+    {
+        const auto* characters = reinterpret_cast<const wchar_t*> (data.data());
+        auto length = size / sizeof (wchar_t);
+
+        while (length > 0 && characters[length - 1] == 0)
+            --length;
+
+        cut = std::find (characters, characters + length, 0) != characters + length;
+        return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (characters)), length);
+    }
+
+    RegistryValue valueOf (HKEY key, const wchar_t* name)
+    {
+        RegistryValue value;
+        DWORD size = 0;
+
+        if (::RegQueryValueExW (key, name, nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS)
+            return value;
+
+        // The spare nulls end a text that has none of its own.
+        std::vector<BYTE> data (size + 2 * sizeof (wchar_t), 0);
+        value.found = ::RegQueryValueExW (key, name, nullptr, &value.type, data.data(), &size) == ERROR_SUCCESS;
+
+        if (value.found && isText (value))
+            value.text = textOf (data, size, value.cut);
+
+        return value;
     }
 
     RegistryValue readValue (HKEY root, const juce::String& keyPath, const juce::String& name)
@@ -48,22 +68,38 @@ namespace
         if (::RegOpenKeyExW (root, keyPath.toWideCharPointer(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
             return {};
 
-        RegistryValue value;
-        DWORD size = 0;
+        const auto value = valueOf (key, name.toWideCharPointer());
+        ::RegCloseKey (key);
+        return value;
+    }
 
-        if (::RegQueryValueExW (key, name.toWideCharPointer(), nullptr, &value.type, nullptr, &size) == ERROR_SUCCESS)
+    // Every text value of the key, as variables; none when it is not there,
+    // as the logon's is not while the account is logged off.
+    std::vector<AccountVariables::Variable> variablesOf (const juce::String& keyPath, bool mayExpand)
+    {
+        HKEY key = nullptr;
+
+        if (::RegOpenKeyExW (HKEY_USERS, keyPath.toWideCharPointer(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+            return {};
+
+        std::vector<AccountVariables::Variable> variables;
+        wchar_t name[16384];
+
+        for (DWORD index = 0;; ++index)
         {
-            // Registry text need not end in a null; the spare ones end it.
-            std::vector<BYTE> data (size + 2 * sizeof (wchar_t), 0);
-            value.found = ::RegQueryValueExW (key, name.toWideCharPointer(), nullptr, &value.type, data.data(), &size) == ERROR_SUCCESS;
+            DWORD nameLength = static_cast<DWORD> (std::size (name));
+
+            if (::RegEnumValueW (key, index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+
+            const auto value = valueOf (key, name);
 
             if (value.found && isText (value))
-                value.text =
-                    juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (data.data())));
+                variables.push_back ({ juce::String (name), value.text, mayExpand && value.type == REG_EXPAND_SZ, value.cut });
         }
 
         ::RegCloseKey (key);
-        return value;
+        return variables;
     }
 
     juce::String systemExpansion (const juce::String& text)
@@ -90,63 +126,30 @@ namespace
         return FileSystem::isFullPath (profile) ? profile : juce::String();
     }
 
-    bool isAccountVariable (const juce::String& name)
+    AccountVariables::Hive hiveOf (const juce::String& sid)
     {
-        for (const auto* variable : accountVariables)
-            if (name.equalsIgnoreCase (variable))
-                return true;
+        const auto machines = [] (const juce::String& name) { return juce::SystemStats::getEnvironmentVariable (name, {}); };
 
-        return false;
+        return { variablesOf (sid + "\\Volatile Environment", false), variablesOf (sid + "\\Environment", true), profileOf (sid),
+                 machines };
     }
 
-    struct Expansion
+    // The account by the name its logon gives, or by its SID when it is not
+    // logged on.
+    juce::String userNameOf (const juce::String& sid, const AccountVariables::Hive& hive)
     {
-        juce::String text;
-        juce::String whyNot;
-    };
+        for (const auto& variable : hive.logon)
+            if (variable.name.equalsIgnoreCase ("USERNAME") && variable.text.isNotEmpty() && ! variable.cut)
+                return variable.text;
 
-    Expansion expand (const juce::String& value, const juce::String& sid)
-    {
-        juce::String expanded;
-        auto rest = value;
-
-        for (auto start = rest.indexOfChar ('%'); start >= 0; start = rest.indexOfChar ('%'))
-        {
-            const auto end = rest.indexOfChar (start + 1, '%');
-
-            if (end < 0)
-                break;
-
-            const auto name = rest.substring (start + 1, end);
-            expanded << rest.substring (0, start);
-            rest = rest.substring (end + 1);
-
-            if (name.equalsIgnoreCase ("USERPROFILE"))
-            {
-                const auto profile = profileOf (sid);
-
-                if (profile.isEmpty())
-                    return { {}, "HKEY_LOCAL_MACHINE\\" + profileListKey + "\\" + sid + " names no profile folder for it" };
-
-                expanded << profile;
-            }
-            else if (isAccountVariable (name))
-            {
-                return { {}, "it names %" + name + "%, whose value the installer has for its own account only" };
-            }
-            else
-            {
-                expanded << systemExpansion ("%" + name + "%");
-            }
-        }
-
-        return { expanded + rest, {} };
+        return sid;
     }
 }
 
 FoundFolder UserShellFolders::read (const juce::String& sid, const juce::String& valueName)
 {
-    const auto where = "HKEY_USERS\\" + sid + "\\" + shellFoldersKey + " " + valueName;
+    // Short enough for the options page; the log's note names the account.
+    const auto where = "the registry value User Shell Folders\\" + valueName;
     const auto value = readValue (HKEY_USERS, sid + "\\" + shellFoldersKey, valueName);
 
     if (! value.found)
@@ -158,13 +161,19 @@ FoundFolder UserShellFolders::read (const juce::String& sid, const juce::String&
     if (value.text.isEmpty())
         return { {}, where + " is empty" };
 
-    const auto expansion = value.type == REG_EXPAND_SZ ? expand (value.text, sid) : Expansion { value.text, {} };
+    if (value.cut)
+        return { {}, where + " goes on past a NUL" };
 
-    if (expansion.whyNot.isNotEmpty())
-        return { {}, where + " cannot be expanded: " + expansion.whyNot };
+    const auto hive = hiveOf (sid);
+    const auto found = AccountVariables::folderOf (value.text, value.type == REG_EXPAND_SZ, hive);
 
-    if (! FileSystem::isFullPath (expansion.text))
-        return { {}, where + " is not a full path: " + expansion.text };
+    if (found.folder == juce::File())
+        return { {}, where + " " + found.whyNot };
 
-    return { juce::File (expansion.text), {} };
+    const auto unreachable = FolderReach::whyNot (found.folder, sid, userNameOf (sid, hive));
+
+    if (unreachable.isNotEmpty())
+        return { {}, where + " names " + found.folder.getFullPathName() + ", but " + unreachable };
+
+    return found;
 }

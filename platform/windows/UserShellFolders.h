@@ -10,13 +10,10 @@ class UserShellFolders
 public:
     /** The folder that the account's "User Shell Folders" name under
         valueName ("Personal" for documents, "AppData" for roaming application
-        data). A value that is not text, is empty, or is not a full path once
-        expanded is refused.
-
-        %USERPROFILE% is the account's profile folder as the machine records
-        it, never the process's; other variables that an account has of its
-        own are refused, since the process's environment has only its own
-        account's; the rest are expanded as the system expands them.
+        data). A value that is not text, is empty, holds a NUL before its end,
+        or is not a full path once expanded is refused (AccountVariables says
+        how a value is expanded and judged); so is a folder the installer's
+        own session cannot reach (FolderReach).
     */
     static FoundFolder read (const juce::String& sid, const juce::String& valueName);
 };

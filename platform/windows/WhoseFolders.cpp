@@ -11,3 +11,13 @@ juce::StringArray WhoseFolders::notes()
     lines.removeEmptyStrings();
     return lines;
 }
+
+juce::String WhoseFolders::documentsFallback()
+{
+    const auto& reason = DesktopUserFolders::chosen (KnownFolders::Folder::documents).fallbackReason;
+
+    if (reason.isEmpty())
+        return {};
+
+    return "Your own Documents folder could not be found; this is the administrator's: " + reason;
+}

@@ -2,6 +2,7 @@
 #include "install/InstallSettings.h"
 #include "install/VersionInfo.h"
 #include "resources/BinaryData.h"
+#include "support/AdministratorsDocuments.h"
 #include "support/ComponentSearch.h"
 #include "support/ModalAnswer.h"
 #include "support/Sandbox.h"
@@ -171,6 +172,44 @@ TEST_P (OptionsPageChecks, ShowWhatFailsInTheFailureColourAndGateThePage)
 
 INSTANTIATE_TEST_SUITE_P (Pages, OptionsPageChecks, testing::ValuesIn (optionsCases),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+namespace
+{
+    // The longest kind of reason, so that the page shows that it fits.
+    const juce::String administratorsDocuments =
+        "Your own Documents folder could not be found; this is the administrator's: the registry value User Shell Folders\\Personal "
+        "cannot be expanded: it names %HOMESHARE%, whose value the installer has for its own account only";
+}
+
+// The person at the desk is told, not only the log, that the proposed Max
+// folder is in another account's documents, where their Live never looks.
+TEST_F (Pages, TheOptionsPageSaysWhenTheDocumentsAreTheAdministrators)
+{
+    const AdministratorsDocuments fallback (administratorsDocuments);
+
+    if (! fallback.isInPlace())
+        GTEST_SKIP() << "the documents folder cannot be made the administrator's here";
+
+    UITabOptions page ("UITabOptions", theme, settings, "Installationoptions", "This is the install options tab.");
+    auto& owner = child<juce::Label> (page, "uiMaxFolderOwner");
+
+    // A label reads out as its text.
+    EXPECT_TRUE (owner.isVisible());
+    EXPECT_TRUE (owner.isAccessible());
+    EXPECT_EQ (owner.getText(), administratorsDocuments);
+    EXPECT_FALSE (owner.getBounds().isEmpty());
+    EXPECT_LE (owner.getBottom(), child<juce::Label> (page, "uiCaptionData").getY()) << "the note runs into the data row";
+    EXPECT_EQ (child<juce::ComboBox> (page, "uiDataLocation").getHeight(), 22) << "the data row is squeezed";
+}
+
+TEST_F (Pages, TheOptionsPageSaysNothingOfWhoseDocumentsWhenTheyAreTheUsers)
+{
+    UITabOptions page ("UITabOptions", theme, settings, "Installationoptions", "This is the install options tab.");
+    auto& owner = child<juce::Label> (page, "uiMaxFolderOwner");
+
+    EXPECT_FALSE (owner.isVisible());
+    EXPECT_EQ (owner.getText(), juce::String());
+}
 
 // Where the Ableton library is missing, the chooser would otherwise open in
 // whatever the working folder is, and a hasty Open would install there.

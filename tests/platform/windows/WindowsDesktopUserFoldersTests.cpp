@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-#include <cwchar>
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@ namespace
         std::vector<const char*> noteSays;
         bool asksTheShell;
         bool asksTheRegistry;
+        const char* fallbackReason;
     };
 
     std::ostream& operator<< (std::ostream& stream, const ChoiceCase& choiceCase)
@@ -40,8 +42,8 @@ namespace
     }
 
     const ChoiceCase choiceCases[] = {
-        { "sameAccount", standardUser, standardUser, true, true, processesFolder, {}, false, false },
-        { "shellUserUnknown", "", administrator, true, true, processesFolder, {}, false, false },
+        { "sameAccount", standardUser, standardUser, true, true, processesFolder, {}, false, false, "" },
+        { "shellUserUnknown", "", administrator, true, true, processesFolder, {}, false, false, "" },
         { "anotherAccountWithToken",
           standardUser,
           administrator,
@@ -50,7 +52,8 @@ namespace
           shellsFolder,
           { "Documents", standardUser, "with its token" },
           true,
-          false },
+          false,
+          "" },
         { "anotherAccountWithoutTokenWithRegistry",
           standardUser,
           administrator,
@@ -59,7 +62,8 @@ namespace
           registrysFolder,
           { "Documents", standardUser, "registry", tokenRefused },
           true,
-          true },
+          true,
+          "" },
         { "neither",
           standardUser,
           administrator,
@@ -68,7 +72,8 @@ namespace
           processesFolder,
           { "Documents", "own account", administrator, standardUser, tokenRefused, registryRefused },
           true,
-          true },
+          true,
+          registryRefused },
     };
 
     class DesktopUserFolderChoice : public testing::TestWithParam<ChoiceCase>
@@ -102,6 +107,7 @@ TEST_P (DesktopUserFolderChoice, FallsBackInTurnAndSaysWhose)
     EXPECT_EQ (askedTheShell, param.asksTheShell);
     EXPECT_EQ (askedTheRegistry, param.asksTheRegistry);
     EXPECT_EQ (choice.note.isEmpty(), param.noteSays.empty()) << choice.note;
+    EXPECT_EQ (choice.fallbackReason, juce::String (param.fallbackReason));
 
     for (const auto* part : param.noteSays)
         EXPECT_TRUE (choice.note.contains (part)) << "\"" << part << "\" missing from: " << choice.note;
@@ -163,7 +169,7 @@ namespace
 
     // Keys for an account that exists nowhere else, made for the test and
     // removed after it; the SID carries the process id, so no two runs meet.
-    class UserShellFoldersRegistry : public testing::TestWithParam<RegistryCase>
+    class AccountKeys : public testing::Test
     {
     protected:
         void TearDown() override
@@ -181,7 +187,7 @@ namespace
             return { { HKEY_USERS, sid }, { HKEY_LOCAL_MACHINE, profileListKey + "\\" + sid } };
         }
 
-        static void write (HKEY root, const juce::String& path, const juce::String& name, DWORD type, const juce::String& value)
+        static void write (HKEY root, const juce::String& path, const juce::String& name, DWORD type, const std::wstring& value)
         {
             HKEY key = nullptr;
             ASSERT_EQ (::RegCreateKeyExW (root, path.toWideCharPointer(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
@@ -189,16 +195,23 @@ namespace
                 << path;
 
             const DWORD number = 0;
-            const auto* text = value.toWideCharPointer();
-            const auto* data = type == REG_DWORD ? reinterpret_cast<const BYTE*> (&number) : reinterpret_cast<const BYTE*> (text);
-            const auto size = type == REG_DWORD ? sizeof (number) : (std::wcslen (text) + 1) * sizeof (wchar_t);
+            const auto* data = type == REG_DWORD ? reinterpret_cast<const BYTE*> (&number) : reinterpret_cast<const BYTE*> (value.c_str());
+            const auto size = type == REG_DWORD ? sizeof (number) : (value.size() + 1) * sizeof (wchar_t);
 
             EXPECT_EQ (::RegSetValueExW (key, name.toWideCharPointer(), 0, type, data, static_cast<DWORD> (size)), ERROR_SUCCESS) << name;
             ::RegCloseKey (key);
         }
 
+        static void write (HKEY root, const juce::String& path, const juce::String& name, DWORD type, const juce::String& value)
+        {
+            write (root, path, name, type, std::wstring (value.toWideCharPointer()));
+        }
+
         const juce::String sid = "S-1-5-21-3141592653-589793238-462643383-" + juce::String (static_cast<int> (::GetCurrentProcessId()));
     };
+
+    class UserShellFoldersRegistry : public AccountKeys, public testing::WithParamInterface<RegistryCase>
+    {};
 
     juce::String withSystemDrive (const char* path)
     {
@@ -231,4 +244,125 @@ TEST_P (UserShellFoldersRegistry, GiveTheAccountsOwnFolderOrRefuse)
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, UserShellFoldersRegistry, testing::ValuesIn (registryCases),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+namespace
+{
+    using Values = std::vector<std::pair<const char*, const char*>>;
+
+    // '@' stands for a drive letter that this system does not have.
+    struct LogonCase
+    {
+        const char* name;
+        const char* value;
+        Values logon;
+        Values environment;
+        bool mappedInTheLogon;
+        const char* expected;
+        const char* whyNot;
+    };
+
+    std::ostream& operator<< (std::ostream& stream, const LogonCase& logonCase)
+    {
+        return stream << logonCase.name;
+    }
+
+    const LogonCase logonCases[] = {
+        { "homeDriveAndPath",
+          "%HOMEDRIVE%%HOMEPATH%\\Documents",
+          { { "HOMEDRIVE", "C:" }, { "HOMEPATH", "\\Users\\quibor-desktop" } },
+          {},
+          false,
+          "C:\\Users\\quibor-desktop\\Documents",
+          "" },
+        { "homeShare",
+          "%HOMESHARE%\\Documents",
+          { { "HOMESHARE", "\\\\quibor-files\\home\\quibor-desktop" } },
+          {},
+          false,
+          "\\\\quibor-files\\home\\quibor-desktop\\Documents",
+          "" },
+        { "userName",
+          "C:\\Users\\%USERNAME%\\Documents",
+          { { "USERNAME", "quibor-desktop" } },
+          {},
+          false,
+          "C:\\Users\\quibor-desktop\\Documents",
+          "" },
+        { "environmentUsesTheLogon",
+          "%QUIBOR_DOCUMENTS%",
+          { { "HOMEDRIVE", "C:" } },
+          { { "QUIBOR_DOCUMENTS", "%HOMEDRIVE%\\Users\\quibor-desktop\\Redirected" } },
+          false,
+          "C:\\Users\\quibor-desktop\\Redirected",
+          "" },
+        { "driveMappedInTheLogon",
+          "%HOMEDRIVE%\\Documents",
+          { { "HOMEDRIVE", "@:" }, { "USERNAME", "quibor-desktop" } },
+          {},
+          true,
+          nullptr,
+          "names @:\\Documents, but drive @: is mapped only in quibor-desktop's logon" },
+        { "absentDriveMappedNowhere", "%HOMEDRIVE%\\Documents", { { "HOMEDRIVE", "@:" } }, {}, false, "@:\\Documents", "" },
+        { "valueGoesOnPastANul", "C:\\Users\\quibor-desktop\\Documents|\\..\\..\\Windows", {}, {}, false, nullptr, "goes on past a NUL" },
+    };
+
+    juce::juce_wchar absentDriveLetter()
+    {
+        const auto present = ::GetLogicalDrives();
+
+        for (juce::juce_wchar letter = 'Y'; letter > 'C'; --letter)
+            if ((present & (1u << (letter - 'A'))) == 0)
+                return letter;
+
+        return 0;
+    }
+
+    // '|' writes a NUL into the value itself.
+    std::wstring withNul (const juce::String& text)
+    {
+        auto value = std::wstring (text.toWideCharPointer());
+        std::replace (value.begin(), value.end(), L'|', L'\0');
+        return value;
+    }
+
+    class UserShellFoldersLogon : public AccountKeys, public testing::WithParamInterface<LogonCase>
+    {};
+}
+
+TEST_P (UserShellFoldersLogon, ExpandTheAccountsOwnVariablesAndTellWhatIsOutOfReach)
+{
+    const auto& param = GetParam();
+    const auto letter = absentDriveLetter();
+    ASSERT_NE (letter, 0) << "every drive letter is taken";
+    const auto withLetter = [letter] (const char* text) { return juce::String (text).replace ("@", juce::String::charToString (letter)); };
+
+    ASSERT_NO_FATAL_FAILURE (write (HKEY_USERS, sid + "\\" + shellFoldersKey, "Personal", REG_EXPAND_SZ, withNul (param.value)));
+
+    for (const auto& [name, value] : param.logon)
+        ASSERT_NO_FATAL_FAILURE (write (HKEY_USERS, sid + "\\Volatile Environment", name, REG_SZ, withLetter (value)));
+
+    for (const auto& [name, value] : param.environment)
+        ASSERT_NO_FATAL_FAILURE (write (HKEY_USERS, sid + "\\Environment", name, REG_EXPAND_SZ, juce::String (value)));
+
+    if (param.mappedInTheLogon)
+    {
+        ASSERT_NO_FATAL_FAILURE (write (HKEY_USERS, sid + "\\Network\\" + juce::String::charToString (letter), "RemotePath", REG_SZ,
+                                        juce::String ("\\\\quibor-files\\home")));
+    }
+
+    const auto found = UserShellFolders::read (sid, "Personal");
+
+    if (param.expected == nullptr)
+    {
+        EXPECT_EQ (found.folder, juce::File()) << found.folder.getFullPathName();
+        EXPECT_EQ (found.whyNot, "the registry value User Shell Folders\\Personal " + withLetter (param.whyNot));
+    }
+    else
+    {
+        EXPECT_EQ (found.folder.getFullPathName(), withLetter (param.expected)) << found.whyNot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Values, UserShellFoldersLogon, testing::ValuesIn (logonCases),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });

@@ -1,0 +1,7 @@
+#include "../AdministratorsDocuments.h"
+
+AdministratorsDocuments::AdministratorsDocuments (const juce::String&)
+{
+}
+
+AdministratorsDocuments::~AdministratorsDocuments() = default;
