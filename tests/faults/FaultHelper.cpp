@@ -6,7 +6,7 @@
 //   quibor_fault_helper quit <failpoint>
 //   quibor_fault_helper database <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
 //   quibor_fault_helper installs <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
-//   quibor_fault_helper hold <file> <way> <ready file> <go file> <milliseconds>
+//   quibor_fault_helper hold <file> <way> <ready file> <go file> <milliseconds> <released file>
 //   quibor_fault_helper fail <failpoint> [<how many times it is passed first>]
 //   quibor_fault_helper pause <failpoint> <ready file> <go file>
 //
@@ -20,8 +20,8 @@
 // that helpers started one after another install at the same time;
 // notStartedExitCode when the word to start never came. "hold" holds the
 // file in the way HeldFile names ("open", "loaded", "sharing"), writes the
-// ready file, and lets go the time after the go file appears; 0 when it
-// could hold the file. "fail" runs an installation that fails at the
+// ready file, and lets go the time after the go file appears, then writes the
+// released file; 0 when it could hold the file. "fail" runs an installation that fails at the
 // failpoint, as a full disk or a file taken meanwhile makes it fail, and
 // ends with the installation's status. "pause" runs a whole installation
 // that writes the ready file at the failpoint and goes on once the go file
@@ -124,15 +124,33 @@ namespace
         return 0;
     }
 
-    int holdFor (const juce::File& file, HeldFile::Way way, const juce::File& readyFile, const juce::File& goFile, int milliseconds)
+    struct HoldTimes
+    {
+        juce::File readyFile;
+        juce::File goFile;
+        int milliseconds;
+        juce::File releasedFile;
+    };
+
+    bool holdWhile (const juce::File& file, HeldFile::Way way, const HoldTimes& times)
     {
         const HeldFile held (file, way);
 
-        if (! held.isHolding() || ! waitForTheStart (readyFile, goFile))
+        if (! held.isHolding() || ! waitForTheStart (times.readyFile, times.goFile))
+            return false;
+
+        juce::Thread::sleep (times.milliseconds);
+        return true;
+    }
+
+    // The released file's time stamp is the earliest a file written after
+    // the hold may carry.
+    int holdFor (const juce::File& file, HeldFile::Way way, const HoldTimes& times)
+    {
+        if (! holdWhile (file, way, times))
             return 1;
 
-        juce::Thread::sleep (milliseconds);
-        return 0;
+        return times.releasedFile.replaceWithText ("released") ? 0 : 1;
     }
 
     /** Whether the helper may begin: at once, or once told at the start line its arguments name. */
@@ -198,9 +216,9 @@ int main (int argc, char** argv)
         return run (args[1], args[2], args[3].getIntValue());
     }
 
-    if (args.size() == 6 && args[0] == "hold")
-        return holdFor (juce::File (args[1]), HeldFile::wayNamed (args[2]), juce::File (args[3]), juce::File (args[4]),
-                        args[5].getIntValue());
+    if (args.size() == 7 && args[0] == "hold")
+        return holdFor (juce::File (args[1]), HeldFile::wayNamed (args[2]),
+                        { juce::File (args[3]), juce::File (args[4]), args[5].getIntValue(), juce::File (args[6]) });
 
     return 2;
 }

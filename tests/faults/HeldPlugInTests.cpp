@@ -5,10 +5,18 @@
 #include "support/HeldFile.h"
 #include "support/Wine.h"
 
+#include <chrono>
+#include <filesystem>
 #include <ostream>
 
 namespace
 {
+    /** A file's last-write time as finely as the file system keeps it. */
+    std::filesystem::file_time_type lastWriteTime (const juce::File& file)
+    {
+        return std::filesystem::last_write_time (std::filesystem::u8path (file.getFullPathName().toStdString()));
+    }
+
     /** A helper process that holds a file as another program does, from the
         moment it is told to start; ended with the test at the latest. */
     class Holder
@@ -16,8 +24,9 @@ namespace
     public:
         Holder (const juce::File& file, const char* way, const juce::File& scratch, int milliseconds)
             : readyFile (scratch.getChildFile ("holding")), goFile (scratch.getChildFile ("go")),
+              releasedFile (scratch.getChildFile ("released")),
               process (startHelper ({ "hold", file.getFullPathName(), way, readyFile.getFullPathName(), goFile.getFullPathName(),
-                                      juce::String (milliseconds) }))
+                                      juce::String (milliseconds), releasedFile.getFullPathName() }))
         {
             EXPECT_TRUE (waitAtTheStartLine ([this] { return readyFile.exists(); })) << "the helper never held the file";
         }
@@ -30,9 +39,13 @@ namespace
         /** Whether it let go and ended well. */
         bool endsWell() const { return process->waitForProcessToFinish (60000) && process->getExitCode() == 0; }
 
+        /** When it let go, as the file system stamps a file written then. */
+        std::filesystem::file_time_type releasedAt() const { return lastWriteTime (releasedFile); }
+
     private:
         juce::File readyFile;
         juce::File goFile;
+        juce::File releasedFile;
         std::unique_ptr<juce::ChildProcess> process;
     };
 
@@ -105,13 +118,14 @@ TEST_P (HeldPlugIn, IsReplacedOnceItsHolderLetsGo)
     const Holder holder (files->plugIn, GetParam().way, scratch, aMoment);
 
     holder.start();
-    auto installed = false;
-    const auto took = timedInstall (installed);
 
-    EXPECT_TRUE (installed) << settings.errorMessage;
-    EXPECT_GE (took, aMoment * 3 / 4) << "the hold was not waited out";
-    EXPECT_TRUE (holder.endsWell());
+    EXPECT_TRUE (install()) << settings.errorMessage;
+    ASSERT_TRUE (holder.endsWell());
     files->expectAllNew();
+    // Two stamps of the same moment may differ by the system clock's tick.
+    const auto stampStep = std::chrono::milliseconds (20);
+    EXPECT_GE (lastWriteTime (files->plugIn) + stampStep, holder.releasedAt())
+        << "the new plug-in was written while the holder still held the earlier one";
 }
 
 // A DAW that loaded the plug-in holds it until it is closed.
