@@ -4,19 +4,13 @@
 #include "platform/TransientHold.h"
 #include "support/HeldFile.h"
 #include "support/Wine.h"
+#include "support/WriteTime.h"
 
 #include <chrono>
-#include <filesystem>
 #include <ostream>
 
 namespace
 {
-    /** A file's last-write time as finely as the file system keeps it. */
-    std::filesystem::file_time_type lastWriteTime (const juce::File& file)
-    {
-        return std::filesystem::last_write_time (std::filesystem::u8path (file.getFullPathName().toStdString()));
-    }
-
     /** A helper process that holds a file as another program does, from the
         moment it is told to start; ended with the test at the latest. */
     class Holder
@@ -124,8 +118,10 @@ TEST_P (HeldPlugIn, IsReplacedOnceItsHolderLetsGo)
     files->expectAllNew();
     // Two stamps of the same moment may differ by the system clock's tick.
     const auto stampStep = std::chrono::milliseconds (20);
-    EXPECT_GE (lastWriteTime (files->plugIn) + stampStep, holder.releasedAt())
-        << "the new plug-in was written while the holder still held the earlier one";
+    const auto writtenBeforeRelease = holder.releasedAt() - lastWriteTime (files->plugIn);
+    EXPECT_LE (writtenBeforeRelease, stampStep)
+        << "the new plug-in was written " << std::chrono::duration_cast<std::chrono::milliseconds> (writtenBeforeRelease).count()
+        << " ms before the holder let go of the earlier one";
 }
 
 // A DAW that loaded the plug-in holds it until it is closed.
