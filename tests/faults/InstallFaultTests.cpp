@@ -13,7 +13,6 @@
 #include "support/WriteTime.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -356,12 +355,12 @@ TEST_F (FaultRun, AFolderPathTooLongToReplaceInIsRefusedBeforeAnyFileIsReplaced)
         ASSERT_TRUE (out.openedOk() && out.writeText ("earlier version of " + plugInName, false, false, nullptr));
     }
 
-    const auto before = filesButTheLog();
     // A device replaced and then put back leaves the same bytes; its folder's
-    // time stamp, set far back, shows that anything was written there.
+    // time stamp shows that anything was written there.
     const auto deviceFolder = files.device.getParentDirectory();
-    const auto longAgo = lastWriteTime (deviceFolder) - std::chrono::hours (24);
-    ASSERT_TRUE (setLastWriteTime (deviceFolder, longAgo));
+    const auto stamped = lastWriteTime (deviceFolder);
+    ASSERT_TRUE (waitUntilStampsPass (stamped, scratch.getChildFile ("clock")));
+    const auto before = filesButTheLog();
 
     EXPECT_FALSE (install());
 
@@ -369,7 +368,7 @@ TEST_F (FaultRun, AFolderPathTooLongToReplaceInIsRefusedBeforeAnyFileIsReplaced)
     EXPECT_TRUE (settings.errorMessage.startsWith (expected)) << settings.errorMessage;
     EXPECT_TRUE (filesButTheLog() == before) << "a file was replaced, or one was left beside them";
     files.expectAllEarlier();
-    EXPECT_TRUE (lastWriteTime (deviceFolder) == longAgo) << "the device was replaced before the plug-in's path was refused";
+    EXPECT_TRUE (lastWriteTime (deviceFolder) == stamped) << "the device was replaced before the plug-in's path was refused";
 }
 
 namespace

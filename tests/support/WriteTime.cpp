@@ -1,21 +1,21 @@
 #include "WriteTime.h"
 
-namespace
-{
-    std::filesystem::path pathOf (const juce::File& entry)
-    {
-        return std::filesystem::u8path (entry.getFullPathName().toStdString());
-    }
-}
-
 std::filesystem::file_time_type lastWriteTime (const juce::File& entry)
 {
-    return std::filesystem::last_write_time (pathOf (entry));
+    return std::filesystem::last_write_time (std::filesystem::u8path (entry.getFullPathName().toStdString()));
 }
 
-bool setLastWriteTime (const juce::File& entry, std::filesystem::file_time_type time)
+bool waitUntilStampsPass (std::filesystem::file_time_type stamp, const juce::File& probe)
 {
-    std::error_code error;
-    std::filesystem::last_write_time (pathOf (entry), time, error);
-    return ! error;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+
+    while (! probe.replaceWithText ("now") || lastWriteTime (probe) <= stamp)
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+
+    return true;
 }
