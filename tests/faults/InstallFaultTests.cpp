@@ -47,7 +47,7 @@ namespace
         { "Spaces", "  spaced   out  ", true },
         { "NonAscii", juce::String (juce::CharPointer_UTF8 ("Bibliothe\xcc\x80que \xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac")), false },
         { "SqlFragment", "x'); DROP TABLE Settings;--", false },
-        // Refused or not by FileSystem::longestPath(), on every system.
+        // Refused exactly where FileSystem::longestPath() allows no path this long.
         { "LongerThan260", longFolderName(), false },
     };
 
@@ -90,9 +90,16 @@ TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
         ASSERT_TRUE (created);
     }
 
-    if (install())
+    const auto installed = install();
+
+    // The path limit alone decides, wherever the system could make the folder.
+    if (! (onWindows() && c.windowsMayRefuse))
     {
-        EXPECT_FALSE (tooLong) << "installed where the system allows no path that long";
+        EXPECT_EQ (installed, ! tooLong) << "longest path " << FileSystem::longestPath() << "; " << settings.errorMessage;
+    }
+
+    if (installed)
+    {
         EXPECT_TRUE (oddMax.getChildFile ("=(Quibor)=.amxd").existsAsFile());
         EXPECT_TRUE (oddVst3.getChildFile ("Quibor.vst3").exists());
         EXPECT_EQ (setting ("install_path_max"), settings.maxPath.toStdString());
@@ -106,7 +113,6 @@ TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
     }
     else
     {
-        EXPECT_TRUE (tooLong || (onWindows() && c.windowsMayRefuse)) << settings.errorMessage;
         EXPECT_TRUE (settings.errorMessage.startsWith ("No valid") || settings.errorMessage.startsWith ("Couldn't"))
             << settings.errorMessage;
         EXPECT_EQ (settings.errorMessage.contains ("The path is too long"), tooLong) << settings.errorMessage;
