@@ -114,7 +114,7 @@ holdPlugIn() {
     rm -f "$work/holding" "$work/go"
     touch "$work/go"
     wine "$holdingHelper" hold 'C:\Program Files\Common Files\VST3\Quibor.vst3' "$way" \
-        "$(winepath -w "$work/holding")" "$(winepath -w "$work/go")" 600000 </dev/null &
+        "$(winepath -w "$work/holding")" "$(winepath -w "$work/go")" 600000 "$(winepath -w "$work/released")" </dev/null &
     holder=$!
     local deadline=$((SECONDS + stateTimeout))
     until [[ -e "$work/holding" ]]; do
