@@ -20,10 +20,10 @@
 // that helpers started one after another install at the same time;
 // notStartedExitCode when the word to start never came. "hold" holds the
 // file in the way HeldFile names ("open", "loaded", "sharing"), writes the
-// ready file, and lets go the time after the go file appears, then writes the
-// released file; 0 when it could hold the file. "fail" runs an installation that fails at the
-// failpoint, as a full disk or a file taken meanwhile makes it fail, and
-// ends with the installation's status. "pause" runs a whole installation
+// ready file, lets go the time after the go file appears and then writes
+// the released file; 0 when it could hold the file. "fail" runs an
+// installation that fails at the failpoint, as a full disk or a file taken
+// meanwhile makes it fail, and ends with the installation's status. "pause" runs a whole installation
 // that writes the ready file at the failpoint and goes on once the go file
 // appears, so that a test can change the folders meanwhile, as another
 // program would; it prints the installation's error message and ends with 0
@@ -124,7 +124,7 @@ namespace
         return 0;
     }
 
-    struct HoldTimes
+    struct HoldSteps
     {
         juce::File readyFile;
         juce::File goFile;
@@ -132,7 +132,7 @@ namespace
         juce::File releasedFile;
     };
 
-    bool holdWhile (const juce::File& file, HeldFile::Way way, const HoldTimes& times)
+    bool holdUntilTimeIsUp (const juce::File& file, HeldFile::Way way, const HoldSteps& times)
     {
         const HeldFile held (file, way);
 
@@ -145,9 +145,9 @@ namespace
 
     // The released file's time stamp is the earliest a file written after
     // the hold may carry.
-    int holdFor (const juce::File& file, HeldFile::Way way, const HoldTimes& times)
+    int holdFor (const juce::File& file, HeldFile::Way way, const HoldSteps& times)
     {
-        if (! holdWhile (file, way, times))
+        if (! holdUntilTimeIsUp (file, way, times))
             return 1;
 
         return times.releasedFile.replaceWithText ("released") ? 0 : 1;
