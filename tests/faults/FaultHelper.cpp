@@ -23,12 +23,12 @@
 // ready file, lets go the time after the go file appears and then writes
 // the released file; 0 when it could hold the file. "fail" runs an
 // installation that fails at the failpoint, as a full disk or a file taken
-// meanwhile makes it fail, and ends with the installation's status. "pause" runs a whole installation
-// that writes the ready file at the failpoint and goes on once the go file
-// appears, so that a test can change the folders meanwhile, as another
-// program would; it prints the installation's error message and ends with 0
-// when it succeeded, 1 when it failed, notStartedExitCode when the word to
-// go on never came.
+// meanwhile makes it fail, and ends with the installation's status. "pause"
+// runs a whole installation that writes the ready file at the failpoint and
+// goes on once the go file appears, so that a test can change the folders
+// meanwhile, as another program would; it prints the installation's error
+// message and ends with 0 when it succeeded, 1 when it failed,
+// notStartedExitCode when the word to go on never came.
 
 #include "FaultHelper.h"
 #include "app/InstallingScope.h"
