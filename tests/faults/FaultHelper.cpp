@@ -6,7 +6,7 @@
 //   quibor_fault_helper quit <failpoint>
 //   quibor_fault_helper database <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
 //   quibor_fault_helper installs <vst3 folder> <Max folder> <rounds> [<ready file> <go file>]
-//   quibor_fault_helper hold <file> <way> <ready file> <go file> <milliseconds>
+//   quibor_fault_helper hold <file> <way> <ready file> <go file> <milliseconds> <released file>
 //   quibor_fault_helper fail <failpoint> [<how many times it is passed first>]
 //   quibor_fault_helper pause <failpoint> <ready file> <go file>
 //   quibor_fault_helper stall <failpoint> <ready file> <go file>
@@ -21,16 +21,16 @@
 // that helpers started one after another install at the same time;
 // notStartedExitCode when the word to start never came. "hold" holds the
 // file in the way HeldFile names ("open", "loaded", "sharing"), writes the
-// ready file, and lets go the time after the go file appears; 0 when it
-// could hold the file. "fail" runs an installation that fails at the
-// failpoint, as a full disk or a file taken meanwhile makes it fail, and
-// ends with the installation's status. "pause" runs a whole installation
-// that writes the ready file at the failpoint and goes on once the go file
-// appears, so that a test can change the folders meanwhile, as another
-// program would; it prints the installation's error message and ends with 0
-// when it succeeded, 1 when it failed, notStartedExitCode when the word to
-// go on never came. "stall" does the same, but fails at the failpoint once
-// told to go on, as "fail" does.
+// ready file, lets go the time after the go file appears and then writes
+// the released file; 0 when it could hold the file. "fail" runs an
+// installation that fails at the failpoint, as a full disk or a file taken
+// meanwhile makes it fail, and ends with the installation's status. "pause"
+// runs a whole installation that writes the ready file at the failpoint and
+// goes on once the go file appears, so that a test can change the folders
+// meanwhile, as another program would; it prints the installation's error
+// message and ends with 0 when it succeeded, 1 when it failed,
+// notStartedExitCode when the word to go on never came. "stall" does the
+// same, but fails at the failpoint once told to go on, as "fail" does.
 
 #include "FaultHelper.h"
 #include "app/InstallingScope.h"
@@ -133,15 +133,33 @@ namespace
         return 0;
     }
 
-    int holdFor (const juce::File& file, HeldFile::Way way, const juce::File& readyFile, const juce::File& goFile, int milliseconds)
+    struct HoldSteps
+    {
+        juce::File readyFile;
+        juce::File goFile;
+        int milliseconds;
+        juce::File releasedFile;
+    };
+
+    bool holdUntilTimeIsUp (const juce::File& file, HeldFile::Way way, const HoldSteps& times)
     {
         const HeldFile held (file, way);
 
-        if (! held.isHolding() || ! waitForTheStart (readyFile, goFile))
+        if (! held.isHolding() || ! waitForTheStart (times.readyFile, times.goFile))
+            return false;
+
+        juce::Thread::sleep (times.milliseconds);
+        return true;
+    }
+
+    // The released file's time stamp is the earliest a file written after
+    // the hold may carry.
+    int holdFor (const juce::File& file, HeldFile::Way way, const HoldSteps& times)
+    {
+        if (! holdUntilTimeIsUp (file, way, times))
             return 1;
 
-        juce::Thread::sleep (milliseconds);
-        return 0;
+        return times.releasedFile.replaceWithText ("released") ? 0 : 1;
     }
 
     /** Whether the helper may begin: at once, or once told at the start line its arguments name. */
@@ -212,9 +230,9 @@ int main (int argc, char** argv)
         return run (args[1], args[2], args[3].getIntValue());
     }
 
-    if (args.size() == 6 && args[0] == "hold")
-        return holdFor (juce::File (args[1]), HeldFile::wayNamed (args[2]), juce::File (args[3]), juce::File (args[4]),
-                        args[5].getIntValue());
+    if (args.size() == 7 && args[0] == "hold")
+        return holdFor (juce::File (args[1]), HeldFile::wayNamed (args[2]),
+                        { juce::File (args[3]), juce::File (args[4]), args[5].getIntValue(), juce::File (args[6]) });
 
     return 2;
 }

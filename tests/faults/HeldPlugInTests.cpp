@@ -1,41 +1,17 @@
 #include "FaultFixture.h"
 #include "FaultHelper.h"
+#include "HolderProcess.h"
 #include "ProductFiles.h"
 #include "platform/TransientHold.h"
 #include "support/HeldFile.h"
 #include "support/Wine.h"
+#include "support/WriteTime.h"
 
+#include <chrono>
 #include <ostream>
 
 namespace
 {
-    /** A helper process that holds a file as another program does, from the
-        moment it is told to start; ended with the test at the latest. */
-    class Holder
-    {
-    public:
-        Holder (const juce::File& file, const char* way, const juce::File& scratch, int milliseconds)
-            : readyFile (scratch.getChildFile ("holding")), goFile (scratch.getChildFile ("go")),
-              process (startHelper ({ "hold", file.getFullPathName(), way, readyFile.getFullPathName(), goFile.getFullPathName(),
-                                      juce::String (milliseconds) }))
-        {
-            EXPECT_TRUE (waitAtTheStartLine ([this] { return readyFile.exists(); })) << "the helper never held the file";
-        }
-
-        ~Holder() { process->kill(); }
-
-        /** The time it holds the file counts from now. */
-        void start() const { EXPECT_TRUE (goFile.create().wasOk()); }
-
-        /** Whether it let go and ended well. */
-        bool endsWell() const { return process->waitForProcessToFinish (60000) && process->getExitCode() == 0; }
-
-    private:
-        juce::File readyFile;
-        juce::File goFile;
-        std::unique_ptr<juce::ChildProcess> process;
-    };
-
     struct HolderCase
     {
         const char* name;
@@ -102,22 +78,25 @@ namespace
 // A virus scanner or an indexer holds a fresh file for a moment; a DAW may be closed meanwhile.
 TEST_P (HeldPlugIn, IsReplacedOnceItsHolderLetsGo)
 {
-    const Holder holder (files->plugIn, GetParam().way, scratch, aMoment);
+    const HolderProcess holder (files->plugIn, GetParam().way, scratch, aMoment);
 
     holder.start();
-    auto installed = false;
-    const auto took = timedInstall (installed);
 
-    EXPECT_TRUE (installed) << settings.errorMessage;
-    EXPECT_GE (took, aMoment * 3 / 4) << "the hold was not waited out";
-    EXPECT_TRUE (holder.endsWell());
+    EXPECT_TRUE (install()) << settings.errorMessage;
+    ASSERT_TRUE (holder.endsWell());
     files->expectAllNew();
+    // Two stamps of the same moment may differ by the system clock's tick.
+    const auto stampStep = std::chrono::milliseconds (20);
+    const auto writtenBeforeRelease = holder.releasedAt() - lastWriteTime (files->plugIn);
+    EXPECT_LE (writtenBeforeRelease, stampStep)
+        << "the new plug-in was written " << std::chrono::duration_cast<std::chrono::milliseconds> (writtenBeforeRelease).count()
+        << " ms before the holder let go of the earlier one";
 }
 
 // A DAW that loaded the plug-in holds it until it is closed.
 TEST_P (HeldPlugIn, HeldForGoodStopsTheRunBeforeAnyFileIsReplaced)
 {
-    const Holder holder (files->plugIn, GetParam().way, scratch, 600000);
+    const HolderProcess holder (files->plugIn, GetParam().way, scratch, 600000);
     holder.start();
     const auto before = filesButTheLog();
 

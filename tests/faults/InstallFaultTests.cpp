@@ -8,7 +8,9 @@
 #include "install/InstalledVersion.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacementFile.h"
+#include "support/FolderOfPathLength.h"
 #include "support/Link.h"
+#include "support/WriteTime.h"
 
 #include <algorithm>
 #include <functional>
@@ -45,7 +47,7 @@ namespace
         { "Spaces", "  spaced   out  ", true },
         { "NonAscii", juce::String (juce::CharPointer_UTF8 ("Bibliothe\xcc\x80que \xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac")), false },
         { "SqlFragment", "x'); DROP TABLE Settings;--", false },
-        // Refused or not by FileSystem::longestPath(), on every system.
+        // Refused exactly where FileSystem::longestPath() allows no path this long.
         { "LongerThan260", longFolderName(), false },
     };
 
@@ -88,9 +90,16 @@ TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
         ASSERT_TRUE (created);
     }
 
-    if (install())
+    const auto installed = install();
+
+    // The path limit alone decides, wherever the system could make the folder.
+    if (! (onWindows() && c.windowsMayRefuse))
     {
-        EXPECT_FALSE (tooLong) << "installed where the system allows no path that long";
+        EXPECT_EQ (installed, ! tooLong) << "longest path " << FileSystem::longestPath() << "; " << settings.errorMessage;
+    }
+
+    if (installed)
+    {
         EXPECT_TRUE (oddMax.getChildFile ("=(Quibor)=.amxd").existsAsFile());
         EXPECT_TRUE (oddVst3.getChildFile ("Quibor.vst3").exists());
         EXPECT_EQ (setting ("install_path_max"), settings.maxPath.toStdString());
@@ -104,7 +113,6 @@ TEST_P (OddFolderName, IsRecordedExactlyOrRefusedWithoutAHalfWrite)
     }
     else
     {
-        EXPECT_TRUE (tooLong || (onWindows() && c.windowsMayRefuse)) << settings.errorMessage;
         EXPECT_TRUE (settings.errorMessage.startsWith ("No valid") || settings.errorMessage.startsWith ("Couldn't"))
             << settings.errorMessage;
         EXPECT_EQ (settings.errorMessage.contains ("The path is too long"), tooLong) << settings.errorMessage;
@@ -332,51 +340,41 @@ TEST_F (FaultRun, AnUpdateStoppedByAFullDiskKeepsTheEarlierPlugInWhole)
     files.expectAllNew();
 }
 
-namespace
-{
-    /** A folder under the base whose path is exactly that long, made of names
-        no longer than any system allows. */
-    juce::File folderOfPathLength (const juce::File& base, int length)
-    {
-        auto folder = base;
-
-        while (folder.getFullPathName().length() < length)
-        {
-            const auto room = length - folder.getFullPathName().length() - 1;
-            folder = folder.getChildFile (juce::String::repeatedString ("d", juce::jmin (room, 200)));
-        }
-
-        return folder;
-    }
-}
-
-// Where the system allows no long paths, a device path that just fits would
-// pass every check and then fail beside the device, after the first file.
+// A plug-in path that fits, but leaves no room for the names beside it, is
+// refused before the device, which comes first, is replaced: a run that
+// looked only just before each file would already have replaced it.
 TEST_F (FaultRun, AFolderPathTooLongToReplaceInIsRefusedBeforeAnyFileIsReplaced)
 {
     ASSERT_TRUE (install());
-    const ProductFiles files (settings);
-    files.writeEarlierVersions();
+    const ProductFiles earlier (settings);
+    earlier.writeEarlierVersions();
 
-    const auto deviceName = juce::String ("=(Quibor)=.amxd");
-    const auto longMax = folderOfPathLength (scratch, FileSystem::longestPath() - 10 - deviceName.length() - 1);
-    ASSERT_TRUE (longMax.createDirectory().wasOk());
-    const auto device = longMax.getChildFile (deviceName);
-    ASSERT_EQ (device.getFullPathName().length(), FileSystem::longestPath() - 10);
+    const auto plugInName = earlier.plugIn.getFileName();
+    const auto longVst3 = folderOfPathLength (scratch.getChildFile ("VST3"), FileSystem::longestPath() - 10 - plugInName.length() - 1);
+    ASSERT_TRUE (longVst3.createDirectory().wasOk());
+    settings.vst3Path = longVst3.getFullPathName();
+    const ProductFiles files (settings);
+    ASSERT_EQ (FileSystem::pathLength (files.plugIn), FileSystem::longestPath() - 10);
     {
         // Written in place: a temporary name beside it would be too long as well.
-        juce::FileOutputStream out (device);
-        ASSERT_TRUE (out.openedOk() && out.writeText ("earlier version of the device", false, false, nullptr));
+        juce::FileOutputStream out (files.plugIn);
+        ASSERT_TRUE (out.openedOk() && out.writeText ("earlier version of " + plugInName, false, false, nullptr));
     }
 
-    settings.maxPath = longMax.getFullPathName();
+    // A device replaced and then put back leaves the same bytes; its folder's
+    // time stamp shows that anything was written there.
+    const auto deviceFolder = files.device.getParentDirectory();
+    const auto stamped = lastWriteTime (deviceFolder);
+    ASSERT_TRUE (waitUntilStampsPass (stamped, scratch.getChildFile ("clock")));
     const auto before = filesButTheLog();
 
     EXPECT_FALSE (install());
 
-    const auto expected = "Couldn't copy new file:\n" + device.getFullPathName() + "\n\nReason:\nThe path is too long: ";
+    const auto expected = "Couldn't copy new file:\n" + files.plugIn.getFullPathName() + "\n\nReason:\nThe path is too long: ";
     EXPECT_TRUE (settings.errorMessage.startsWith (expected)) << settings.errorMessage;
     EXPECT_TRUE (filesButTheLog() == before) << "a file was replaced, or one was left beside them";
+    files.expectAllEarlier();
+    EXPECT_TRUE (lastWriteTime (deviceFolder) == stamped) << "the device was replaced before the plug-in's path was refused";
 }
 
 namespace

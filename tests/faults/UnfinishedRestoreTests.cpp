@@ -1,5 +1,6 @@
 #include "FaultFixture.h"
 #include "FaultHelper.h"
+#include "HolderProcess.h"
 #include "ProductFiles.h"
 #include "install/RunJournal.h"
 
@@ -20,18 +21,7 @@ namespace
     }
 
     class UnfinishedRestore : public FaultRun, public testing::WithParamInterface<SecondRun>
-    {
-    protected:
-        // A helper process that keeps the file open without sharing deletion,
-        // as a host's scanner takes a plug-in just written, until told to let go.
-        std::unique_ptr<juce::ChildProcess> holdUntilTold (const juce::File& file, const juce::File& letGo) const
-        {
-            const auto holding = scratch.getChildFile ("holding");
-            auto holder = startHelper ({ "hold", file.getFullPathName(), "open", holding.getFullPathName(), letGo.getFullPathName(), "0" });
-            EXPECT_TRUE (waitAtTheStartLine ([&holding] { return holding.exists(); })) << "the helper never held the file";
-            return holder;
-        }
-    };
+    {};
 }
 
 // The new plug-in is taken just after it was written and kept past the
@@ -46,19 +36,19 @@ TEST_P (UnfinishedRestore, SaysWhatItLeftAndTheNextRunFinishesIt)
 
     const auto stalled = scratch.getChildFile ("stalled");
     const auto goOn = scratch.getChildFile ("go on");
-    const auto letGo = scratch.getChildFile ("let go");
     const auto installer =
         startHelper ({ "stall", "after the plug-in", stalled.getFullPathName(), goOn.getFullPathName() }, juce::ChildProcess::wantStdOut);
     ASSERT_TRUE (waitAtTheStartLine ([&stalled] { return stalled.exists(); })) << "the installation never reached the plug-in";
 
-    const auto holder = holdUntilTold (files.plugIn, letGo);
+    // As a host's scanner takes a plug-in just written, until after the wait.
+    const HolderProcess scanner (files.plugIn, "open", scratch, 0);
     ASSERT_TRUE (goOn.create().wasOk());
     // A Windows program's standard output ends its lines with CR LF.
     const auto told = installer->readAllProcessOutput().replace ("\r\n", "\n");
     ASSERT_TRUE (installer->waitForProcessToFinish (60000));
     EXPECT_EQ (installer->getExitCode(), 1u);
-    ASSERT_TRUE (letGo.create().wasOk());
-    EXPECT_TRUE (holder->waitForProcessToFinish (60000) && holder->getExitCode() == 0) << "the holder held the plug-in throughout";
+    scanner.start();
+    EXPECT_TRUE (scanner.endsWell()) << "the scanner held the plug-in throughout";
 
     EXPECT_TRUE (told.startsWith ("A failure after the plug-in.")) << told;
     EXPECT_TRUE (told.contains ("\n\nThe earlier files could not all be put back. The installer left them so:\n"

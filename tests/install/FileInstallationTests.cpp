@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ReplacementFile.h"
 #include "resources/BinaryData.h"
+#include "support/FolderOfPathLength.h"
 #include "support/HeldFile.h"
 #include "support/Sandbox.h"
 
@@ -302,41 +303,6 @@ TEST_F (FileInstallation, DataPathThatCannotBeCreatedStopsBeforeAnythingIsWritte
     EXPECT_EQ (layout.vst3.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
-namespace
-{
-    /** A folder under the base whose path the system counts as exactly that
-        long, its names made of the filler as far as it goes, then of "d". */
-    juce::File folderOfPathLength (const juce::File& base, int length, const juce::String& filler)
-    {
-        auto folder = base;
-        const auto lengthOf = [&folder] (const juce::String& name)
-        { return FileSystem::pathLength (folder.getChildFile (name)) - FileSystem::pathLength (folder) - 1; };
-
-        while (FileSystem::pathLength (folder) < length)
-        {
-            // Names far below any system's limit for one (under Wine, 255 bytes
-            // of UTF-8 on the disk below), none leaving room for a separator alone.
-            const auto left = length - FileSystem::pathLength (folder) - 1;
-            auto room = juce::jmin (left, 60);
-
-            if (left - room == 1)
-                --room;
-
-            juce::String name;
-
-            while (lengthOf (name + filler) <= room)
-                name << filler;
-
-            while (lengthOf (name) < room)
-                name << "d";
-
-            folder = folder.getChildFile (name);
-        }
-
-        return folder;
-    }
-}
-
 // The names beside a target are longer than its own; the lengths are the
 // system's count (an emoji is two units on Windows, four bytes elsewhere),
 // and the run says so before it replaces the first file, wherever the long
@@ -356,6 +322,7 @@ TEST_F (FileInstallation, APathTooLongForTheNamesBesideItIsRefusedBeforeAnyFileI
     const Case cases[] = {
         { "plug-in", "d", &Layout::vst3, &Layout::plugin, 10 },
         { "plug-in in emoji", "emoji", &Layout::vst3, &Layout::plugin, 10 },
+        { "manual", "d", &Layout::data, &Layout::manual, 10 },
         { "manual in emoji", "emoji", &Layout::data, &Layout::manual, 10 },
         // Two characters longer than the device's, whose own names still fit.
         { "old device", "d", &Layout::max, &Layout::oldDevice, 27 },
@@ -378,10 +345,14 @@ TEST_F (FileInstallation, APathTooLongForTheNamesBesideItIsRefusedBeforeAnyFileI
         writeFile (layout.oldDevice(), earlierCopy);
         ASSERT_EQ (FileSystem::pathLength (target), FileSystem::longestPath() - c.shorterThanTheLimitBy);
 
-        const auto failure = install ({});
+        std::vector<int> reported;
+        const auto failure = install ([&] (int percent) { reported.push_back (percent); });
 
         EXPECT_TRUE (failure.startsWith ("Couldn't copy new file:\n" + target.getFullPathName() + "\n\nReason:\nThe path is too long: "))
             << failure;
+        // A device replaced and then put back would leave the same bytes; the
+        // steps tell that the run got that far.
+        EXPECT_TRUE (reported.empty()) << "the run went on to step " << reported.back() << " first";
         EXPECT_EQ (readBytes (layout.device()), earlierCopy.toStdString());
         EXPECT_EQ (readBytes (layout.oldDevice()), earlierCopy.toStdString());
     }

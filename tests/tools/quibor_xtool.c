@@ -19,6 +19,10 @@
                          reaches outside the window.
    gone SECONDS WINDOW   waits until the window is unmapped or destroyed.
    keysyms NAME...       puts each keysym that no key has on a spare key.
+   clipboard SECONDS TEXT
+                         waits until the clipboard holds text that starts with
+                         TEXT, and prints it: what a program copied, as a user
+                         would read it.
 */
 #include "WindowClose.h"
 
@@ -354,6 +358,70 @@ static int waitUntilGone (Display* display, double seconds, Window window)
     return 0;
 }
 
+/* The clipboard's text as its owner gives it now; NULL when there is none
+   (no owner, or no answer within the time). Freed with XFree. */
+static char* clipboardText (Display* display, Window requestor, double end)
+{
+    const Atom clipboard = XInternAtom (display, "CLIPBOARD", False);
+    const Atom property = XInternAtom (display, "QUIBOR_CLIPBOARD", False);
+    XEvent event;
+
+    if (XGetSelectionOwner (display, clipboard) == None)
+        return NULL;
+
+    XConvertSelection (display, clipboard, XInternAtom (display, "UTF8_STRING", False), property, requestor, CurrentTime);
+    XFlush (display);
+
+    while (! XCheckTypedWindowEvent (display, requestor, SelectionNotify, &event))
+    {
+        if (now() > end)
+            return NULL;
+
+        waitAMoment();
+    }
+
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = NULL;
+
+    if (event.xselection.property == None
+        || XGetWindowProperty (display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &remaining, &data)
+               != Success)
+        return NULL;
+
+    return (char*) data;
+}
+
+static int waitForClipboard (Display* display, double seconds, const char* start)
+{
+    const double end = now() + seconds;
+    const Window requestor = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+
+    for (;;)
+    {
+        char* text = clipboardText (display, requestor, end);
+
+        if (text != NULL && strncmp (text, start, strlen (start)) == 0)
+        {
+            printf ("%s\n", text);
+            XFree (text);
+            return 0;
+        }
+
+        if (text != NULL)
+            XFree (text);
+
+        if (now() > end)
+        {
+            fprintf (stderr, "no text starting \"%s\" on the clipboard within %.0f s\n", start, seconds);
+            return 1;
+        }
+
+        waitAMoment();
+    }
+}
+
 /* Binds each named keysym that no key has to a keycode that has no symbol,
    at both levels. xdotool then types it through the keyboard map; otherwise
    it remaps a spare keycode for each such key and restores it at once, and a
@@ -407,7 +475,8 @@ int main (int argc, char** argv)
     {
         fprintf (stderr,
                  "usage: %s intern NAME... | close WINDOW | find SECONDS TITLE [PID [EXCEPT]]\n"
-                 "       | count TITLE PID | shows SECONDS WINDOW CHECK... | gone SECONDS WINDOW | keysyms NAME...\n",
+                 "       | count TITLE PID | shows SECONDS WINDOW CHECK... | gone SECONDS WINDOW | keysyms NAME...\n"
+                 "       | clipboard SECONDS TEXT\n",
                  argv[0]);
         return 2;
     }
@@ -440,6 +509,8 @@ int main (int argc, char** argv)
         result = waitUntilGone (display, seconds, parseWindow (argv[3]));
     else if (strcmp (command, "keysyms") == 0)
         result = bindKeysyms (display, argc - 2, argv + 2);
+    else if (strcmp (command, "clipboard") == 0 && argc >= 4)
+        result = waitForClipboard (display, seconds, argv[3]);
 
     XCloseDisplay (display);
     return result;

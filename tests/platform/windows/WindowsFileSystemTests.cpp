@@ -169,6 +169,39 @@ TEST_P (WindowsLinks, AreToldApartFromWhatTheyPointTo)
 INSTANTIATE_TEST_SUITE_P (Kinds, WindowsLinks, testing::ValuesIn (windowsLinkCases),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
+namespace
+{
+    // What Windows decides by: the machine's setting, and whether the
+    // program's manifest declares it aware of long paths.
+    bool machineAllowsLongPaths()
+    {
+        DWORD value = 0;
+        DWORD size = sizeof (value);
+        return ::RegGetValueW (HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\FileSystem", L"LongPathsEnabled", RRF_RT_REG_DWORD,
+                               nullptr, &value, &size)
+                   == ERROR_SUCCESS
+               && value == 1;
+    }
+
+    bool processIsLongPathAware()
+    {
+        wchar_t setting[16] {};
+        SIZE_T written = 0;
+        return ::QueryActCtxSettingsW (0, nullptr, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"longPathAware", setting,
+                                       sizeof (setting) / sizeof (setting[0]), &written)
+               && juce::String (setting).trim().equalsIgnoreCase ("true");
+    }
+}
+
+TEST (WindowsLongestPath, IsTheLongLimitOnlyWhereTheMachineAndTheProgramBothAllowIt)
+{
+    const auto machine = machineAllowsLongPaths();
+    const auto program = processIsLongPathAware();
+
+    EXPECT_EQ (FileSystem::longestPath(), machine && program ? 32767 : MAX_PATH - 1)
+        << "LongPathsEnabled: " << machine << ", longPathAware: " << program;
+}
+
 TEST (SystemOwner, TheSystemAdministratorsAndTrustedInstallerAreTrusted)
 {
     for (const auto* owner : { "S-1-5-18", "S-1-5-32-544", "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464" })

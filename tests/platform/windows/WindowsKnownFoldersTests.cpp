@@ -137,49 +137,148 @@ namespace
         return false;
     }
 
-    void disableDebugPrivilege()
+    void setDebugPrivilege (bool enabled)
     {
         const auto token = ownToken (TOKEN_ADJUST_PRIVILEGES);
-        TOKEN_PRIVILEGES disabled {};
-        disabled.PrivilegeCount = 1;
-        disabled.Privileges[0].Luid = debugPrivilege();
-        ASSERT_TRUE (::AdjustTokenPrivileges (token.get(), FALSE, &disabled, 0, nullptr, nullptr));
+        TOKEN_PRIVILEGES change {};
+        change.PrivilegeCount = 1;
+        change.Privileges[0].Luid = debugPrivilege();
+        change.Privileges[0].Attributes = enabled ? SE_PRIVILEGE_ENABLED : 0;
+        ASSERT_TRUE (::AdjustTokenPrivileges (token.get(), FALSE, &change, 0, nullptr, nullptr));
+        // Success that changed nothing: the token does not hold the privilege.
+        ASSERT_EQ (::GetLastError(), static_cast<DWORD> (ERROR_SUCCESS));
     }
+
+    void disableDebugPrivilege()
+    {
+        setDebugPrivilege (false);
+    }
+
+    TOKEN_STATISTICS statisticsOf (HANDLE token)
+    {
+        TOKEN_STATISTICS statistics {};
+        DWORD size = 0;
+        EXPECT_TRUE (::GetTokenInformation (token, TokenStatistics, &statistics, sizeof (statistics), &size)) << ::GetLastError();
+        return statistics;
+    }
+
+    bool operator== (const LUID& one, const LUID& other)
+    {
+        return one.LowPart == other.LowPart && one.HighPart == other.HighPart;
+    }
+
+    WindowsHandle primaryTokenOf (DWORD processId)
+    {
+        const WindowsHandle process (::OpenProcess (PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+        HANDLE token = nullptr;
+
+        if (process.get() != nullptr)
+            ::OpenProcessToken (process.get(), TOKEN_QUERY, &token);
+
+        return WindowsHandle (token);
+    }
+
+    /** A window of the shell's class in a process of its own (Wine runs no
+        shell), so that the search must reach another process to find its
+        user; closed with the test at the latest. */
+    class StandInShell
+    {
+    public:
+        StandInShell()
+        {
+            const auto title = "QUIBOR stand-in shell " + juce::String ((int) ::GetCurrentProcessId());
+            const auto commandLine = "\"" + juce::String (QUIBOR_STAND_IN_SHELL) + "\" " + title;
+            const auto* wide = commandLine.toWideCharPointer();
+            std::vector<wchar_t> writable (wide, wide + wcslen (wide) + 1);
+            STARTUPINFOW startup {};
+            startup.cb = sizeof (startup);
+            PROCESS_INFORMATION started {};
+
+            if (! ::CreateProcessW (nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+                return;
+
+            process = WindowsHandle (started.hProcess);
+            ::CloseHandle (started.hThread);
+            processId = started.dwProcessId;
+            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+            for (;;)
+            {
+                window = ::FindWindowW (L"Progman", title.toWideCharPointer());
+
+                if (window != nullptr || juce::Time::getMillisecondCounter() > deadline
+                    || ::WaitForSingleObject (process.get(), 0) != WAIT_TIMEOUT)
+                    return;
+
+                juce::Thread::sleep (10);
+            }
+        }
+
+        ~StandInShell()
+        {
+            if (window != nullptr)
+                ::PostMessageW (window, WM_CLOSE, 0, 0);
+
+            if (process.get() != nullptr && ::WaitForSingleObject (process.get(), 10000) != WAIT_OBJECT_0)
+                ::TerminateProcess (process.get(), 1);
+        }
+
+        StandInShell (const StandInShell&) = delete;
+        StandInShell& operator= (const StandInShell&) = delete;
+
+        WindowsHandle process;
+        DWORD processId = 0;
+        HWND window = nullptr;
+    };
 }
 
 namespace
 {
-    // Wine runs no shell window, and every process there is the desktop's
-    // own user: a window of the test's own process stands in for the shell,
-    // so that every call of the search runs for real.
     class DesktopUserSearch : public testing::Test
     {
     protected:
         void SetUp() override
         {
-            standInShell = ::CreateWindowExW (0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-            ASSERT_NE (standInShell, nullptr);
+            ASSERT_NE (shell.window, nullptr) << "the stand-in shell showed no window";
+            ASSERT_NE (shell.processId, ::GetCurrentProcessId());
+            standInShell = shell.window;
         }
 
-        void TearDown() override { ::DestroyWindow (standInShell); }
-
+        StandInShell shell;
         HWND standInShell = nullptr;
     };
 }
 
+// Every process under Wine is the desktop's own user, so the users alone
+// cannot tell the shell's process from the test's: the token can.
 TEST_F (DesktopUserSearch, FindsTheUserOfTheShellsProcess)
 {
+    // The checks of the privilege below see something: the token holds it,
+    // and an enabled one reads as enabled.
+    ASSERT_NO_FATAL_FAILURE (setDebugPrivilege (true));
+    ASSERT_TRUE (isDebugPrivilegeEnabled());
     ASSERT_NO_FATAL_FAILURE (disableDebugPrivilege());
+    ASSERT_FALSE (isDebugPrivilegeEnabled());
+    const auto unchanged = statisticsOf (ownToken (TOKEN_QUERY).get()).ModifiedId;
 
     const auto accounts = DesktopUser::find (standInShell);
 
     EXPECT_TRUE (accounts.shellUser.startsWith ("S-1-")) << accounts.shellUser;
     EXPECT_EQ (accounts.shellUser, accounts.processUser);
+    EXPECT_FALSE (statisticsOf (ownToken (TOKEN_QUERY).get()).ModifiedId == unchanged)
+        << "the search never asked for the debug privilege, which another account's process needs";
     EXPECT_FALSE (isDebugPrivilegeEnabled()) << "the search leaves the debug privilege enabled";
 
     DWORD error = ERROR_SUCCESS;
-    EXPECT_NE (DesktopUser::impersonationToken (standInShell, error).get(), nullptr) << error;
+    const auto token = DesktopUser::impersonationToken (standInShell, error);
+    ASSERT_NE (token.get(), nullptr) << error;
     EXPECT_FALSE (isDebugPrivilegeEnabled()) << "opening the token leaves the debug privilege enabled";
+
+    const auto shellsToken = primaryTokenOf (shell.processId);
+    ASSERT_NE (shellsToken.get(), nullptr) << ::GetLastError();
+    const auto tokenId = statisticsOf (token.get()).TokenId;
+    EXPECT_TRUE (tokenId == statisticsOf (shellsToken.get()).TokenId) << "the token is not that of the shell's process";
+    EXPECT_FALSE (tokenId == statisticsOf (ownToken (TOKEN_QUERY).get()).TokenId) << "the token is the test's own";
 }
 
 TEST_F (DesktopUserSearch, WithoutAShellWindowKeepsTheProcesssFolders)
