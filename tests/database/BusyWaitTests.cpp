@@ -18,6 +18,11 @@ namespace
         double longestWait;
     };
 
+    void PrintTo (const BusyCase& busy, std::ostream* out)
+    {
+        *out << busy.name;
+    }
+
     constexpr auto timeout = (double) SqliteConnection::busyTimeoutMilliseconds;
 
     // A second installer, or the product, has the database's write lock.
@@ -73,4 +78,4 @@ TEST_P (BusyWait, LastsUntilReleasedOrTheTimeoutAtMost)
 INSTANTIATE_TEST_SUITE_P (Database, BusyWait,
                           ::testing::Values (BusyCase { "HeldThroughout", std::nullopt, SQLITE_BUSY, timeout - 5, timeout + 2000 },
                                              BusyCase { "ReleasedWithin", 1000, SQLITE_OK, 950, timeout }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& row) { return std::string (row.param.name); });
