@@ -1,14 +1,16 @@
 /* Calls a window again and again as the system's hang check and other
    programs do, and reports how it answered.
 
-     quibor_answer_probe <window title> <stop file>
+     quibor_answer_probe <window title> <calling file> <stop file>
 
    Waits up to a minute for a top-level window of the title, then calls it
    with SendMessageTimeout (WM_NULL, SMTO_ABORTIFHUNG, one second) and asks
    IsHungAppWindow, one call after another, until the stop file exists or
-   the window is gone. Prints one line: the number of calls, the slowest
+   the window is gone. Writes the calling file once the first call is
+   answered, so that a test acts only once the window is watched. Prints one line: the number of calls, the slowest
    answer in milliseconds, how many calls timed out and how many times the
-   window was reported hung. Ends with 0, or 2 when no window came. */
+   window was reported hung; on the standard error, when each call that
+   timed out was made. Ends with 0, or 2 when no window came. */
 
 #include <windows.h>
 
@@ -29,9 +31,9 @@ static HWND findWindow (const char* title)
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 4)
     {
-        fprintf (stderr, "usage: quibor_answer_probe <window title> <stop file>\n");
+        fprintf (stderr, "usage: quibor_answer_probe <window title> <calling file> <stop file>\n");
         return 1;
     }
 
@@ -45,8 +47,9 @@ int main (int argc, char** argv)
 
     unsigned calls = 0, timeouts = 0, hung = 0;
     ULONGLONG slowest = 0;
+    const ULONGLONG firstCall = GetTickCount64 ();
 
-    while (GetFileAttributesA (argv[2]) == INVALID_FILE_ATTRIBUTES && IsWindow (window))
+    while (GetFileAttributesA (argv[3]) == INVALID_FILE_ATTRIBUTES && IsWindow (window))
     {
         const ULONGLONG start = GetTickCount64 ();
         DWORD_PTR result = 0;
@@ -55,7 +58,10 @@ int main (int argc, char** argv)
 
         /* A window that went away meanwhile gives no answer either; that is no timeout. */
         if (answered == 0 && IsWindow (window))
+        {
             ++timeouts;
+            fprintf (stderr, "a call %llu ms after the first timed out\n", start - firstCall);
+        }
 
         if (IsHungAppWindow (window))
             ++hung;
@@ -63,7 +69,9 @@ int main (int argc, char** argv)
         if (took > slowest)
             slowest = took;
 
-        ++calls;
+        if (calls++ == 0)
+            CloseHandle (CreateFileA (argv[2], GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL));
+
         Sleep (20);
     }
 

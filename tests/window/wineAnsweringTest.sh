@@ -87,10 +87,12 @@ holdPlugIn() {
     startHelper hold "$plugIn" "$way" "$(windowsPath "$work/ready")" "$(windowsPath "$work/go")" "$milliseconds"
 }
 
+# Starts calling the window and waits until the first call was answered.
 startProbing() {
-    rm -f "$work/stop" "$work/probe.out"
-    wine "$prober" "$title" "$(windowsPath "$work/stop")" </dev/null >"$work/probe.out" 2>&1 &
+    rm -f "$work/calling" "$work/stop" "$work/probe.out"
+    wine "$prober" "$title" "$(windowsPath "$work/calling")" "$(windowsPath "$work/stop")" </dev/null >"$work/probe.out" 2>&1 &
     proberPid=$!
+    awaitFile "$work/calling" "$proberPid" "the prober never called the window"
 }
 
 # Ends the probing and checks what the window answered all along.
@@ -106,7 +108,7 @@ expectAnsweredThroughout() {
     echo "  $what: $report"
     [[ $report =~ calls=([0-9]+)\ slowest=([0-9]+)\ timeouts=([0-9]+)\ hung=([0-9]+) ]] || fail "$what: unreadable report: $report"
     ((BASH_REMATCH[1] > 0)) || fail "$what: the window was never called"
-    ((BASH_REMATCH[3] == 0)) || fail "$what: ${BASH_REMATCH[3]} calls to the window timed out (slowest ${BASH_REMATCH[2]} ms)"
+    ((BASH_REMATCH[3] == 0)) || fail "$what: ${BASH_REMATCH[3]} calls to the window timed out (slowest ${BASH_REMATCH[2]} ms): $(cat "$work/probe.out")"
     ((BASH_REMATCH[4] == 0)) || fail "$what: the window was reported hung ${BASH_REMATCH[4]} times"
 }
 
@@ -122,9 +124,9 @@ expectHelperEnd() {
 # Up to the Install button, with the window called all along.
 startInstallingWhileProbed() {
     start wine "$installer"
-    startProbing
     press next
     expectState options
+    startProbing
     press next
 }
 
@@ -133,9 +135,15 @@ installEarlierCopies
 holdPlugIn open 1400
 startInstallingWhileProbed
 touch "$work/go"
-expectState finish-success passing-hold
-expectAnsweredThroughout "a passing hold"
+# Watched until the holder lets go: what the run does afterwards is its
+# work, not a wait.
 expectHelperEnd "a passing hold"
+expectAnsweredThroughout "a passing hold"
+expectState finish-success passing-hold
+# Wine does not implement the block that holds back a shutdown meanwhile
+# (ShutdownBlockReasonCreate); the log tells that it was tried on the window.
+grep -q "A shutdown is not held back while the files are written" "$roaming/Tessarove/Quibor/log/quibor.log" \
+    || fail "the log tells nothing of the shutdown block"
 press cancel
 expectEnd "Finish after a passing hold"
 
@@ -158,11 +166,12 @@ removeProductFolders
 mkdir -p "$maxFolder"
 startHelper pause "after the up-front checks" "$(windowsPath "$work/ready")" "$(windowsPath "$work/go")"
 startInstallingWhileProbed
-# How long the other installer holds on is the case itself, not a wait for a state.
+# How long the other installer holds on is the case itself, not a wait for
+# a state; the window is watched for as long as it is kept waiting.
 sleep "$turnHeldSeconds"
+expectAnsweredThroughout "another installer's turn"
 touch "$work/go"
 expectState finish-success after-the-turn
-expectAnsweredThroughout "another installer's turn"
 expectHelperEnd "another installer's turn"
 press cancel
 expectEnd "Finish after another installer's turn"
