@@ -20,10 +20,10 @@ static const DWORD answerLimitMilliseconds = 1000;
 
 static HWND findWindow (const char* title)
 {
-    const ULONGLONG deadline = GetTickCount64 () + 60000;
+    const ULONGLONG deadline = GetTickCount64() + 60000;
     HWND window;
 
-    while ((window = FindWindowA (NULL, title)) == NULL && GetTickCount64 () < deadline)
+    while ((window = FindWindowA (NULL, title)) == NULL && GetTickCount64() < deadline)
         Sleep (50);
 
     return window;
@@ -47,14 +47,14 @@ int main (int argc, char** argv)
 
     unsigned calls = 0, timeouts = 0, hung = 0;
     ULONGLONG slowest = 0;
-    const ULONGLONG firstCall = GetTickCount64 ();
+    const ULONGLONG firstCall = GetTickCount64();
 
     while (GetFileAttributesA (argv[3]) == INVALID_FILE_ATTRIBUTES && IsWindow (window))
     {
-        const ULONGLONG start = GetTickCount64 ();
+        const ULONGLONG start = GetTickCount64();
         DWORD_PTR result = 0;
         const LRESULT answered = SendMessageTimeoutW (window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, answerLimitMilliseconds, &result);
-        const ULONGLONG took = GetTickCount64 () - start;
+        const ULONGLONG took = GetTickCount64() - start;
 
         /* A window that went away meanwhile gives no answer either; that is no timeout. */
         if (answered == 0 && IsWindow (window))
