@@ -43,51 +43,33 @@ namespace
         return messageManager != nullptr && messageManager->isThisTheMessageThread();
     }
 
-    /** Handles what waits of the answered messages, until the deadline; whether there was any. */
-    bool answerWaiting (ULONGLONG deadline)
+    /** Handles what waits of the answered messages, until the deadline. */
+    void answerWaiting (ULONGLONG deadline)
     {
-        auto answered = false;
-
         for (const auto& range : answeredRanges)
         {
             MSG message;
 
             while (::GetTickCount64() < deadline && ::PeekMessageW (&message, nullptr, range.first, range.last, PM_REMOVE | answeredKinds))
-            {
                 ::DispatchMessageW (&message);
-                answered = true;
-            }
         }
-
-        return answered;
     }
 
+    // Each look at the queue marks what waits there as seen, and the wait
+    // ends only for what comes after: the input left queued does not end
+    // it again and again. The slice bounds the delay of a message that came
+    // while another range was looked at.
     void answerUntil (ULONGLONG deadline)
     {
-        auto woken = false;
-
         for (;;)
         {
-            const auto answered = answerWaiting (deadline);
+            answerWaiting (deadline);
             const auto now = ::GetTickCount64();
 
             if (now >= deadline)
                 return;
 
-            const auto slice = (DWORD) std::min (deadline - now, sliceMilliseconds);
-
-            // A posted close request that stays queued wakes the wait too,
-            // and again each time: a wake that brought nothing to answer is
-            // followed by a plain sleep, so that the pause never spins.
-            if (woken && ! answered)
-            {
-                ::Sleep (slice);
-                woken = false;
-            }
-            else
-            {
-                woken = ::MsgWaitForMultipleObjects (0, nullptr, FALSE, slice, wakingKinds) == WAIT_OBJECT_0;
-            }
+            ::MsgWaitForMultipleObjects (0, nullptr, FALSE, (DWORD) std::min (deadline - now, sliceMilliseconds), wakingKinds);
         }
     }
 }

@@ -25,6 +25,15 @@ namespace
         void timerCallback() override { ++count; }
     };
 
+    /** The processor time the calling thread has taken so far. */
+    double threadMilliseconds()
+    {
+        FILETIME created, exited, kernel, user;
+        ::GetThreadTimes (::GetCurrentThread(), &created, &exited, &kernel, &user);
+        const auto ticks = [] (FILETIME time) { return (double) ((ULONGLONG) time.dwHighDateTime << 32 | time.dwLowDateTime); };
+        return (ticks (kernel) + ticks (user)) / 10000.0;
+    }
+
     HWND handleOf (juce::Component& window)
     {
         return static_cast<HWND> (window.getPeer()->getNativeHandle());
@@ -80,6 +89,21 @@ TEST (AnsweringPauseOnWindows, AnswersAnotherProgramsCallAtOnce)
 
     EXPECT_TRUE (answered);
     EXPECT_LT (answerMilliseconds.load(), 500.0);
+}
+
+// Input that stays queued keeps the queue's flags raised; the pause must
+// still sleep between its looks rather than spin on them.
+TEST (AnsweringPauseOnWindows, SleepsWhileInputWaits)
+{
+    CountingWindow window;
+    ASSERT_TRUE (CountingWindow::runLoopUntil ([&] { return window.paints > 0; }));
+    ::PostMessageW (handleOf (window), WM_CLOSE, 0, 0);
+    ::PostMessageW (handleOf (window), WM_KEYDOWN, VK_SPACE, 0);
+
+    const auto before = threadMilliseconds();
+    AnsweringPause::wait (500);
+
+    EXPECT_LT (threadMilliseconds() - before, 150.0) << "the pause kept the processor busy";
 }
 
 // Another thread has no window of the wizard's to keep alive: its pause
