@@ -1,6 +1,9 @@
 #include "SqliteConnection.h"
+#include "platform/AnsweringPause.h"
 
 #include <sqlite3.h>
+
+#include <cmath>
 
 void SqliteConnection::Closer::operator() (sqlite3* handle) const noexcept
 {
@@ -25,8 +28,25 @@ juce::Result SqliteConnection::open (const juce::String& path, int flags)
         return failure;
     }
 
-    sqlite3_busy_timeout (connection.get(), busyTimeoutMilliseconds);
+    sqlite3_busy_handler (connection.get(), waitWhileBusy, busySince.get());
     return juce::Result::ok();
+}
+
+int SqliteConnection::waitWhileBusy (void* waitStarted, int callsBefore)
+{
+    auto& since = *static_cast<double*> (waitStarted);
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    if (callsBefore == 0)
+        since = now;
+
+    const auto left = since + busyTimeoutMilliseconds - now;
+
+    if (left <= 0)
+        return 0;
+
+    AnsweringPause::wait (juce::jmin (busyRetryMilliseconds, (int) std::ceil (left)));
+    return 1;
 }
 
 void SqliteConnection::close()

@@ -14,8 +14,12 @@ class SqliteConnection
 public:
     /** How long a statement waits for another connection's lock before it
         fails: the product or a second installer holds one only for moments.
+        The window keeps answering meanwhile (AnsweringPause).
     */
     static constexpr int busyTimeoutMilliseconds = 5000;
+
+    /** How often a waiting statement asks for the lock again. */
+    static constexpr int busyRetryMilliseconds = 10;
 
     /** Opens the file with SQLite's open flags and the busy timeout, closing
         what was open before. A connection that SQLite hands back with an
@@ -40,10 +44,19 @@ public:
     static juce::String describeError (sqlite3* connection, int result);
 
 private:
+    /** SQLite's busy handler: pauses and asks again, until busyTimeoutMilliseconds
+        have passed since the lock was first found taken. */
+    static int waitWhileBusy (void* waitStarted, int callsBefore);
+
     struct Closer
     {
         void operator() (sqlite3* handle) const noexcept;
     };
 
     std::unique_ptr<sqlite3, Closer> connection;
+
+    // When the current wait for a lock began; SQLite counts its calls anew
+    // for each lock, but gives no time. On the heap, so that the handler's
+    // pointer to it stays right when the object moves.
+    std::unique_ptr<double> busySince = std::make_unique<double> (0.0);
 };

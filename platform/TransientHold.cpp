@@ -1,4 +1,5 @@
 #include "TransientHold.h"
+#include "AnsweringPause.h"
 
 #include <juce_core/juce_core.h>
 
@@ -7,7 +8,7 @@
 bool TransientHold::waitOut (const std::function<Attempt()>& attempt)
 {
     return waitOut (attempt, { [] { return (std::uint32_t) juce::Time::getMillisecondCounter(); },
-                               [] (int milliseconds) { juce::Thread::sleep (milliseconds); } });
+                               [] (int milliseconds) { AnsweringPause::wait (milliseconds); } });
 }
 
 bool TransientHold::waitOut (const std::function<Attempt()>& attempt, const Clock& clock)

@@ -1,4 +1,5 @@
 #include "../CrossProcessLock.h"
+#include "../AnsweringPause.h"
 #include "../KnownFolders.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ CrossProcessLock::CrossProcessLock (const juce::String& name, int timeoutMillise
         if (errno != EADDRINUSE || juce::Time::getMillisecondCounterHiRes() >= deadline)
             return;
 
-        juce::Thread::sleep (retryMilliseconds);
+        AnsweringPause::wait (retryMilliseconds);
     }
 }
 

@@ -52,24 +52,24 @@ TEST_F (CrossProcessLockTest, ARivalWaitingGetsItOnceItIsReleased)
     auto held = std::make_unique<CrossProcessLock> (name, 0);
     ASSERT_TRUE (held->isHeld());
 
-    std::atomic<bool> trying { false }, got { false };
-    std::atomic<double> gotAt { 0 };
+    std::atomic<bool> got { false };
+    std::atomic<double> askedAt { 0 }, gotAt { 0 };
     std::thread rival (
         [&]
         {
-            trying = true;
+            askedAt = juce::Time::getMillisecondCounterHiRes();
             const CrossProcessLock lock (name, 20000);
             gotAt = juce::Time::getMillisecondCounterHiRes();
             got = lock.isHeld();
         });
 
-    // The lock stays held a while after the rival asks for it: long enough
-    // that a rival asking only once would have given up; one that came in
-    // meanwhile would show it.
-    while (! trying)
+    // The lock stays held for a while from the moment the rival asks for
+    // it, however late its thread starts: long enough that a rival asking
+    // only once would have given up; one that came in meanwhile would show it.
+    while (askedAt == 0)
         std::this_thread::yield();
 
-    const auto holdUntil = juce::Time::getMillisecondCounterHiRes() + 300;
+    const auto holdUntil = askedAt + 300;
 
     while (gotAt == 0 && juce::Time::getMillisecondCounterHiRes() < holdUntil)
         juce::Thread::sleep (10);
@@ -80,6 +80,9 @@ TEST_F (CrossProcessLockTest, ARivalWaitingGetsItOnceItIsReleased)
 
     EXPECT_TRUE (got);
     EXPECT_GE (gotAt.load(), releasedAt);
+    // It asked well before the release and its wait lasted until then.
+    EXPECT_LE (askedAt + 300, releasedAt);
+    EXPECT_GE (gotAt - askedAt, 300.0);
 }
 
 TEST_F (CrossProcessLockTest, ReleasedOrOfAnotherNameItIsFree)

@@ -1,0 +1,7 @@
+#include "../ShutdownBlock.h"
+
+ShutdownBlock::ShutdownBlock (juce::Component&, const juce::String&)
+{
+}
+
+ShutdownBlock::~ShutdownBlock() = default;
