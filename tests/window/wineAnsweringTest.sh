@@ -84,7 +84,9 @@ startHelper() {
 
 holdPlugIn() {
     local way=$1 milliseconds=$2
-    startHelper hold "$plugIn" "$way" "$(windowsPath "$work/ready")" "$(windowsPath "$work/go")" "$milliseconds"
+    rm -f "$work/released"
+    startHelper hold "$plugIn" "$way" "$(windowsPath "$work/ready")" "$(windowsPath "$work/go")" "$milliseconds" \
+        "$(windowsPath "$work/released")"
 }
 
 # Starts calling the window and waits until the first call was answered.
