@@ -271,7 +271,7 @@ TEST_F (Journal, NamesEachCopyBeforeItIsMadeAndKeepsWhatIsNotDone)
                 const auto restored = copies.restore();
                 ASSERT_EQ (restored.size(), 1u);
                 EXPECT_TRUE (restored[0].stepFailed);
-                EXPECT_EQ (stepsOf (kept.back()), std::vector { State::aside });
+                ASSERT_EQ (stepsOf (kept.back()), std::vector { State::aside });
                 EXPECT_EQ (kept.back()[0].earlierCopy, kept[0][0].earlierCopy);
             }
 
