@@ -4,12 +4,14 @@ for the run that noticed something and for the two runs that confirm it with
 a few of CTest's result lines, and checks the verdict and what was run again."""
 
 import importlib.machinery
-import importlib.util
 import sys
+import types
 
+# The script has no .py name to be imported by; its loader runs it as a module.
 loader = importlib.machinery.SourceFileLoader("mutants", sys.argv[1])
-spec = importlib.util.spec_from_loader("mutants", loader)
-mutants = importlib.util.module_from_spec(spec)
+mutants = types.ModuleType(loader.name)
+mutants.__file__ = sys.argv[1]
+sys.modules[loader.name] = mutants
 loader.exec_module(mutants)
 
 
