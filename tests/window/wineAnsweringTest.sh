@@ -22,25 +22,13 @@ image=$6
 source "$(dirname "$0")/windowChecks.sh"
 requireDisplay
 
-users="$WINEPREFIX/drive_c/users/$(whoami)"
-roaming="$users/AppData/Roaming"
-vst3Folder="$WINEPREFIX/drive_c/Program Files/Common Files/VST3"
-maxFolder="$HOME/Ableton/User Library/Presets/MIDI Effects/Max MIDI Effect"
+source "$(dirname "$0")/winePrefixFolders.sh"
+
 plugIn='C:\Program Files\Common Files\VST3\Quibor.vst3'
 
 # How long the other installer keeps its turn: a third of the 30 seconds
 # the wizard waits for it, and far beyond the hang check's second.
 turnHeldSeconds=10
-
-# Wine's own message box, as the cancel question shows it (wineWizardTest.sh
-# tells its parts).
-questionDrawn="3465A4@0,0,50,80 000000@50,14,150,22 F5F5F5@50,14,150,22"
-questionYes=y
-questionNo=n
-
-removeProductFolders() {
-    rm -rf "$roaming/Tessarove" "$WINEPREFIX/drive_c/ProgramData/Tessarove" "$HOME/Ableton" "$vst3Folder/Quibor.vst3"
-}
 
 installEarlierCopies() {
     removeProductFolders
