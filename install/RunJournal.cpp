@@ -10,8 +10,6 @@ namespace
     // Far more than the few lines a run writes; a larger file is no journal of ours.
     constexpr juce::int64 largestJournal = 16 * 1024;
 
-    const juce::String earlierMark (".quibor-old-");
-
     using Step = EarlierCopies::Step;
     using State = Step::State;
     using Purpose = EarlierCopies::Purpose;
@@ -39,12 +37,6 @@ namespace
                 return entry.first;
 
         return std::nullopt;
-    }
-
-    // The number freshSiblingOf gives a copy: hexadecimal, at most 64 bits.
-    bool isCopyNumber (const juce::String& text)
-    {
-        return text.isNotEmpty() && text.length() <= 16 && text.containsOnly ("0123456789abcdef");
     }
 
     void logRefusal (const juce::File& journalFile, const juce::String& why)
@@ -154,9 +146,7 @@ juce::Result RunJournal::parseLine (const juce::String& line, std::vector<Step>&
     if (file == productFiles.end())
         return juce::Result::fail ("It names a file that is not the product's.");
 
-    const auto copyPrefix = file->getFileName() + earlierMark;
-
-    if (! fields[3].startsWith (copyPrefix) || ! isCopyNumber (fields[3].substring (copyPrefix.length())))
+    if (! EarlierCopies::isEarlierCopyName (fields[3], *file))
         return juce::Result::fail ("It names a copy that is not one the installer makes.");
 
     steps.push_back ({ *file, file->getSiblingFile (fields[3]), *purpose, *state });

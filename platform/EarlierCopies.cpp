@@ -168,6 +168,14 @@ bool EarlierCopies::isEarlierCopyOf (const juce::File& candidate, const juce::Fi
            && candidate.getFileName().startsWith (file.getFileName() + earlierMark);
 }
 
+bool EarlierCopies::isEarlierCopyName (const juce::String& name, const juce::File& file)
+{
+    const auto prefix = file.getFileName() + earlierMark;
+    const auto number = name.substring (prefix.length());
+
+    return name.startsWith (prefix) && number.isNotEmpty() && number.length() <= 16 && number.containsOnly ("0123456789abcdef");
+}
+
 juce::Result EarlierCopies::keepJournal() const
 {
     if (! journal)

@@ -129,6 +129,11 @@ public:
     /** Whether the name is one this class gives the earlier copies of the file. */
     static bool isEarlierCopyOf (const juce::File& candidate, const juce::File& file);
 
+    /** Whether the name is exactly one this class gives an earlier copy of
+        the file beside it: the file's name, the mark and a hexadecimal number
+        of at most 64 bits; never a path. */
+    static bool isEarlierCopyName (const juce::String& name, const juce::File& file);
+
 private:
     juce::Result keepJournal() const;
     void deleteLeftOvers();
