@@ -1,5 +1,6 @@
 #include "environment/Environment.h"
 #include "install/FileInstallation.h"
+#include "install/InstallLocations.h"
 #include "install/RunJournal.h"
 #include "install/string_exception.h"
 #include "platform/EarlierCopies.h"
@@ -28,7 +29,10 @@ namespace
             ASSERT_TRUE (max.createDirectory().wasOk());
             ASSERT_TRUE (vst3.createDirectory().wasOk());
 
-            // The data tree, and with it the log, where the user's next run finds them.
+            // The product's names, and with them the data tree and the log,
+            // as at the program's start and where the user's next run finds them.
+            InstallSettings defaults;
+            initDefaults (defaults);
             Environment::createDataRoot (Environment::userDataLocation());
             Environment::setupDirectories ("quibor.db");
             ASSERT_TRUE (Environment::checkFilesAndDirectories());
